@@ -1,0 +1,56 @@
+#include "weight_calculation.h"
+
+#include "number_text.h"
+
+namespace quorin {
+
+std::optional<GravityRange> TypedGravityRange(std::string_view text) {
+    const auto dash = text.find('-');
+    if (dash == std::string_view::npos) {
+        if (!IsValidFloat(text)) return std::nullopt;
+        return GravityRange{StoreDouble(ParseFloatText(text)), 0.0};
+    }
+    // Only the first '-' divides; a later one stays in the high part and
+    // is judged there as part of a number.
+    const auto lowText = text.substr(0, dash);
+    if (!IsValidFloat(lowText)) return std::nullopt;
+    const double low = StoreDouble(ParseFloatText(lowText));
+    const auto highText = text.substr(dash + 1);
+    if (!IsValidFloat(highText)) return std::nullopt;
+    return GravityRange{low, StoreDouble(ParseFloatText(highText))};
+}
+
+CalculationOutcome CalculateResult(std::string_view volFactorText, std::string_view widthText,
+                                   const MaterialChoice& material) {
+    using Kind = CalculationOutcome::Kind;
+    if (volFactorText.empty() || widthText.empty()) return {Kind::NothingToDo, {}};
+
+    GravityRange gravity{};
+    if (material.hasSelectedEntry) {
+        gravity = LineGravityRange(material.text);
+    } else {
+        const auto typed = TypedGravityRange(material.text);
+        if (!typed) return {Kind::InvalidGravity, {}};
+        gravity = *typed;
+    }
+
+    // Each step computes in extended precision and is stored as a double at
+    // its end; the volume factor alone is never stored, so 1e500 x 0 is 0.
+    double weightHigh = 0;
+    const double w = StoreDouble(ParseFloatText(widthText));
+    const long double extendedWidth = w;
+    const double cube = StoreDouble(extendedWidth * extendedWidth * extendedWidth);
+    double t = StoreDouble(ParseFloatText(volFactorText) * cube);
+    t = StoreDouble(t / 200.0L);
+    if (gravity.high > 0) weightHigh = StoreDouble(static_cast<long double>(t) * gravity.high);
+    const double weightLow = StoreDouble(static_cast<long double>(t) * gravity.low);
+
+    if (weightLow <= WeightLimit && weightHigh <= WeightLimit) {
+        std::string text = FormatCarats(weightLow);
+        if (weightHigh > 0) text += " - " + FormatCarats(weightHigh);
+        return {Kind::ResultText, std::move(text)};
+    }
+    return {Kind::ResultText, std::string(OverLimitText)};
+}
+
+}  // namespace quorin

@@ -1,0 +1,45 @@
+// The weight estimate: volume factor x width^3 / 200 x specific gravity.
+//
+//   width "8", volume factor ".300", quartz (2.66)   -> "2.04"
+//   width "6.5", volume factor ".285", ruby 4.00-4.10 -> "1.57 - 1.60"
+//   width "100", volume factor ".6", glass 2.50-5.00  -> "Larger than 9,999.9 carats!"
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "material_table.h"
+
+namespace quorin {
+
+// The largest weight shown, compared exactly with the double nearest 9999.99.
+inline constexpr double WeightLimit = 9999.99;
+
+inline constexpr std::string_view OverLimitText = "Larger than 9,999.9 carats!";
+inline constexpr std::string_view InvalidGravityMessage =
+    "Please enter valid specific gravity value!";
+
+// A typed gravity "2.5" or range "2.5 - 2.7"; only the first '-' divides.
+// nullopt when either part is not a number; FloatOverflowError when a part
+// does not fit a double.
+std::optional<GravityRange> TypedGravityRange(std::string_view text);
+
+// hasSelectedEntry: text is the selected entry's table line; otherwise the
+// material box's text as typed.
+struct MaterialChoice {
+    bool hasSelectedEntry;
+    std::string_view text;
+};
+
+struct CalculationOutcome {
+    enum class Kind { NothingToDo, InvalidGravity, ResultText } kind;
+    std::string text;  // the result text for ResultText, empty otherwise
+};
+
+// Throws ConversionError (width text first, then volume factor text) or
+// FloatOverflowError.
+CalculationOutcome CalculateResult(std::string_view volFactorText, std::string_view widthText,
+                                   const MaterialChoice& material);
+
+}  // namespace quorin

@@ -1,0 +1,30 @@
+// ParseFloatText and IsValidFloat must agree on every input, and a value
+// that is read is always finite.
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "number_text.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const bool valid = quorin::IsValidFloat(text);
+    bool parsed = false;
+    try {
+        const long double value = quorin::ParseFloatText(text);
+        parsed = true;
+        if (!std::isfinite(value)) __builtin_trap();
+        try {
+            const double stored = quorin::StoreDouble(value);
+            if (!std::isfinite(stored)) __builtin_trap();
+        } catch (const quorin::FloatOverflowError&) {
+            if (std::fabs(value) <= 1.7976931348623157e308L) __builtin_trap();
+        }
+    } catch (const quorin::ConversionError& error) {
+        const std::string expected =
+            "'" + std::string(text) + "' is not a valid floating point value";
+        if (error.what() != expected) __builtin_trap();
+    }
+    if (valid != parsed) __builtin_trap();
+    return 0;
+}
