@@ -2,6 +2,8 @@
 // that is read is always finite.
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 #include "number_text.h"
@@ -23,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quorin::ConversionError& error) {
         const std::string expected =
             "'" + std::string(text) + "' is not a valid floating point value";
-        if (error.what() != expected) __builtin_trap();
+        // what() is a C string: a text holding a NUL byte shows up to it.
+        if (std::strcmp(error.what(), expected.c_str()) != 0) __builtin_trap();
     }
     if (valid != parsed) __builtin_trap();
     return 0;

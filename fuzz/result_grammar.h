@@ -14,10 +14,15 @@ inline bool MatchesFixed(std::string_view text, std::string_view group, char poi
     if (text.size() < 4 || text[text.size() - 3] != point) return false;
     if (!IsDigit(text[text.size() - 2]) || !IsDigit(text.back())) return false;
     std::string_view whole = text.substr(0, text.size() - 3);
+    if (whole.empty() || (whole[0] == '0' && whole.size() > 1)) return false;
+    if (group.empty()) {
+        for (char c : whole)
+            if (!IsDigit(c)) return false;
+        return true;
+    }
     std::size_t leading = 0;
     while (leading < whole.size() && IsDigit(whole[leading]) && leading < 3) ++leading;
     if (leading == 0) return false;
-    if (whole[0] == '0' && whole.size() > 1) return false;
     whole.remove_prefix(leading);
     while (!whole.empty()) {
         if (whole.substr(0, group.size()) != group) return false;
