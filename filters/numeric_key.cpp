@@ -1,0 +1,28 @@
+#include "numeric_key.h"
+
+#include <algorithm>
+
+namespace quorin {
+
+std::string_view SelectedText(std::string_view text, int selStart, int selLength) {
+    const auto size = static_cast<int>(text.size());
+    const int start = std::clamp(selStart, 0, size);
+    const int length = std::clamp(selLength, 0, size - start);
+    return text.substr(static_cast<std::size_t>(start), static_cast<std::size_t>(length));
+}
+
+char NumericKeyPress(std::string_view text, int selStart, int selLength, char key) {
+    if (key == BackspaceKey) return key;
+    if (key >= '0' && key <= '9') return key;
+    if (key == '.') {
+        // A point inside the selection is about to be replaced, so it does not
+        // count against the new one.
+        const bool textHasPoint = text.find('.') != std::string_view::npos;
+        const bool selectionHasPoint =
+            SelectedText(text, selStart, selLength).find('.') != std::string_view::npos;
+        return textHasPoint && !selectionHasPoint ? '\0' : key;
+    }
+    return '\0';
+}
+
+}  // namespace quorin

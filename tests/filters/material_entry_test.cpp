@@ -1,0 +1,487 @@
+#include "material_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorin {
+namespace {
+
+// List positions (counted from 0) of the entries the sequences reach.
+constexpr int kNoEntry = -1;
+constexpr int kAnalcime = 10;
+constexpr int kAnatase = 11;
+constexpr int kAnataseAgain = 14;
+constexpr int kCalcite = 36;
+constexpr int kCZ = 56;
+constexpr int kGGG = 75;
+constexpr int kGahnite = 76;
+constexpr int kQuartz = 142;
+constexpr int kSapphire = 151;
+constexpr int kSOAP = 167;
+constexpr int kSodalite = 168;
+constexpr int kYAG = 198;
+constexpr int kYugawaralite = 199;
+
+TEST(MaterialEntries, AreTheTableLinesInTableOrder) {
+    const std::vector<std::string>& entries = MaterialEntries();
+    ASSERT_EQ(entries.size(), 203u);
+    EXPECT_EQ(entries.front(), "achroite (tourmaline) 3.03 - 3.10");
+    EXPECT_EQ(entries.back(), "zoisite 3.35");
+    EXPECT_EQ(entries[4], "albite 2.62");
+    EXPECT_EQ(entries[kAnalcime], "analcime 2.27");
+    EXPECT_EQ(entries[kAnatase], "anatase 3.90");
+    EXPECT_EQ(entries[kAnataseAgain], "anatase 3.90");
+    EXPECT_EQ(entries[kCalcite], "calcite 2.71");
+    EXPECT_EQ(entries[kCZ], "CZ 5.60 - 6.00");
+    EXPECT_EQ(entries[kGGG], "GGG 7.02");
+    EXPECT_EQ(entries[kGahnite], "gahnite 4.55");
+    EXPECT_EQ(entries[kQuartz], "quartz 2.66");
+    EXPECT_EQ(entries[kSapphire], "sapphire (corundum) 4.00 - 4.10");
+    EXPECT_EQ(entries[kSOAP], "SOAP 5.50");
+    EXPECT_EQ(entries[kSodalite], "sodalite 2.15 - 2.30");
+    EXPECT_EQ(entries[kYAG], "YAG 4.55");
+    EXPECT_EQ(entries[kYugawaralite], "yugawaralite 2.23");
+}
+
+TEST(HasTwoSpaces, CountsSpacesAnywhere) {
+    struct Case {
+        std::string_view text;
+        bool expected;
+    };
+    for (const Case& c :
+         {Case{"", false}, Case{"3", false}, Case{" ", false}, Case{"3 -", false}, Case{"  ", true},
+          Case{"3 - ", true}, Case{" 3 ", true}, Case{"3 - 4 ", true}}) {
+        EXPECT_EQ(HasTwoSpaces(c.text), c.expected) << '"' << c.text << '"';
+    }
+}
+
+TEST(MaterialKeyDown, CtrlCVXAreTheClipboardCommands) {
+    EXPECT_EQ(MaterialKeyDown(67, true), ClipboardCommand::Copy);
+    EXPECT_EQ(MaterialKeyDown(86, true), ClipboardCommand::Paste);
+    EXPECT_EQ(MaterialKeyDown(88, true), ClipboardCommand::Cut);
+    EXPECT_EQ(MaterialKeyDown(90, true), ClipboardCommand::None);  // Ctrl+Z: no undo shortcut
+    EXPECT_EQ(MaterialKeyDown(67, false), ClipboardCommand::None);
+    EXPECT_EQ(MaterialKeyDown(86, false), ClipboardCommand::None);
+}
+
+// The gravity rules alone, NumericMode 1 and a text that is not fresh.
+struct GravityKeyCase {
+    const char* name;
+    std::string_view text;
+    int selStart;
+    int selLength;
+    char key;
+    bool accepted;
+};
+
+void PrintTo(const GravityKeyCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class GravityRulesTest : public ::testing::TestWithParam<GravityKeyCase> {};
+
+TEST_P(GravityRulesTest, AcceptOrReject) {
+    const GravityKeyCase& c = GetParam();
+    MaterialBoxState state{std::string(c.text), c.selStart, c.selLength, kNoEntry, 1};
+    const char result = MaterialKeyPress(state, MaterialEntries(), c.key);
+    EXPECT_EQ(result, c.accepted ? c.key : '\0');
+    EXPECT_EQ(state.numericMode, 1);
+    EXPECT_EQ(state.text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, GravityRulesTest,
+    ::testing::Values(
+        GravityKeyCase{"digit_anywhere", "3.5 - 4", 1, 0, '7', true},
+        GravityKeyCase{"digit_over_selection", "3.5 - 4", 2, 5, '0', true},
+        GravityKeyCase{"first_minus", "3.5", 3, 0, '-', true},
+        GravityKeyCase{"minus_at_start", "3", 0, 0, '-', true},
+        GravityKeyCase{"second_minus", "3-4", 3, 0, '-', false},
+        GravityKeyCase{"minus_over_selected_minus", "3-4", 1, 1, '-', true},
+        GravityKeyCase{"minus_over_selection_without_minus", "3-4", 2, 1, '-', false},
+        GravityKeyCase{"point_at_start", "3", 0, 0, '.', true},
+        GravityKeyCase{"second_point", "3.5", 3, 0, '.', false},
+        GravityKeyCase{"point_over_selected_point", "3.5", 1, 1, '.', true},
+        GravityKeyCase{"point_after_minus_with_point_before", "3.5-4", 5, 0, '.', true},
+        GravityKeyCase{"point_before_minus_with_point_after", "3-4.2", 1, 0, '.', false},
+        GravityKeyCase{"point_before_minus_with_point_before", "3.5-", 3, 0, '.', true},
+        GravityKeyCase{"point_over_selected_point_after_minus", "3-4.2", 1, 4, '.', true},
+        GravityKeyCase{"space_after_digit", "3", 1, 0, ' ', true},
+        GravityKeyCase{"space_after_point", "3.", 2, 0, ' ', true},
+        GravityKeyCase{"space_after_minus", "3 -", 3, 0, ' ', true},
+        GravityKeyCase{"space_after_minus_without_spaces", "3-4", 2, 0, ' ', true},
+        GravityKeyCase{"space_at_start", "3", 0, 0, ' ', false},
+        GravityKeyCase{"space_after_space", "3 ", 2, 0, ' ', false},
+        GravityKeyCase{"third_space_after_minus", "3 - 4", 3, 0, ' ', false},
+        GravityKeyCase{"space_over_selected_space_after_minus", "3 - 4", 3, 1, ' ', true},
+        GravityKeyCase{"second_space_after_digit", "3 - 4", 5, 0, ' ', false},
+        GravityKeyCase{"space_after_digit_once_text_has_one", "3 -4", 4, 0, ' ', false},
+        GravityKeyCase{"space_after_digit_over_selected_space", "3 4", 1, 1, ' ', true},
+        GravityKeyCase{"space_after_letter", "quartz 2.665", 6, 0, ' ', false},
+        GravityKeyCase{"letter", "3", 1, 0, 'q', false},
+        GravityKeyCase{"capital_e", "3", 1, 0, 'E', false},
+        GravityKeyCase{"plus", "3", 1, 0, '+', false},
+        GravityKeyCase{"ctrl_v", "3", 1, 0, 22, false},
+        GravityKeyCase{"non_ascii_byte", "3", 1, 0, '\xE9', false}),
+    [](const ::testing::TestParamInfo<GravityKeyCase>& info) { return info.param.name; });
+
+// A key sequence: each user action with the box state it must leave.
+struct Action {
+    enum class Kind { Type, Select, Choose, Paste, Cut, Copy, Delete } kind;
+    char key = 0;
+    KeyEffect effect = KeyEffect::Rejected;
+    int first = 0;               // selection start, or list position
+    int second = 0;              // selection length
+    std::string_view text = {};  // pasted text, or the expected cut/copied text
+};
+
+Action Type(char key, KeyEffect effect) {
+    return {Action::Kind::Type, key, effect};
+}
+Action Select(int start, int length) {
+    return {Action::Kind::Select, 0, {}, start, length};
+}
+Action Choose(int entry) {
+    return {Action::Kind::Choose, 0, {}, entry};
+}
+Action Paste(std::string_view clipboard) {
+    return {Action::Kind::Paste, 0, {}, 0, 0, clipboard};
+}
+Action Cut(std::string_view cut) {
+    return {Action::Kind::Cut, 0, {}, 0, 0, cut};
+}
+Action Copy(std::string_view copied) {
+    return {Action::Kind::Copy, 0, {}, 0, 0, copied};
+}
+Action Delete() {
+    return {Action::Kind::Delete};
+}
+
+constexpr KeyEffect kRejected = KeyEffect::Rejected;
+constexpr KeyEffect kCompleted = KeyEffect::Completed;
+constexpr KeyEffect kInserted = KeyEffect::Inserted;
+constexpr KeyEffect kBackspaced = KeyEffect::Backspaced;
+constexpr char kBackspace = BackspaceKey;
+
+// Whether MaterialChange ran; a caret move or list choice reports nothing.
+constexpr std::optional<bool> kFired = true;
+constexpr std::optional<bool> kQuiet = false;
+constexpr std::optional<bool> kUnreported = std::nullopt;
+
+struct After {
+    std::string_view text;
+    int selStart;
+    int selLength;
+    int selectedEntry;
+    int numericMode;
+    std::optional<bool> changeFired;
+};
+
+struct Step {
+    Action action;
+    After after;
+};
+
+struct Sequence {
+    const char* name;
+    MaterialBoxState start;
+    std::vector<Step> steps;
+};
+
+void PrintTo(const Sequence& s, std::ostream* os) {
+    *os << s.name;
+}
+
+std::string Describe(const Action& action) {
+    switch (action.kind) {
+        case Action::Kind::Type:
+            return action.key == kBackspace
+                       ? "backspace"
+                       : "key " + std::to_string(static_cast<unsigned char>(action.key)) + " '" +
+                             std::string(1, action.key) + "'";
+        case Action::Kind::Select:
+            return "select " + std::to_string(action.first) + "+" + std::to_string(action.second);
+        case Action::Kind::Choose:
+            return "choose entry " + std::to_string(action.first);
+        case Action::Kind::Paste:
+            return "paste \"" + std::string(action.text) + '"';
+        case Action::Kind::Cut:
+            return "cut";
+        case Action::Kind::Copy:
+            return "copy";
+        case Action::Kind::Delete:
+            return "delete";
+    }
+    return {};
+}
+
+// "Material" as the box starts, wholly selected as after a click into the box.
+MaterialBoxState FreshMaterial() {
+    return {"Material", 0, 8, kNoEntry, 0};
+}
+MaterialBoxState Caret(std::string text, int at, int numericMode = 0) {
+    return {std::move(text), at, 0, kNoEntry, numericMode};
+}
+
+class MaterialSequenceTest : public ::testing::TestWithParam<Sequence> {};
+
+TEST_P(MaterialSequenceTest, EachActionLeavesTheExpectedBox) {
+    const std::vector<std::string>& entries = MaterialEntries();
+    MaterialBoxState state = GetParam().start;
+    int stepNumber = 0;
+    for (const Step& step : GetParam().steps) {
+        ++stepNumber;
+        const Action& action = step.action;
+        SCOPED_TRACE("step " + std::to_string(stepNumber) + ": " + Describe(action));
+        std::optional<bool> fired;
+        switch (action.kind) {
+            case Action::Kind::Type: {
+                const KeyStroke stroke = TypeMaterialKey(state, entries, action.key);
+                EXPECT_EQ(stroke.effect, action.effect);
+                fired = stroke.changeFired;
+                break;
+            }
+            case Action::Kind::Select:
+                state.selStart = action.first;
+                state.selLength = action.second;
+                break;
+            case Action::Kind::Choose:
+                ChooseMaterialEntry(state, entries, action.first);
+                break;
+            case Action::Kind::Paste:
+                fired = MaterialPaste(state, action.text);
+                break;
+            case Action::Kind::Cut: {
+                const std::string cut = MaterialCut(state);
+                EXPECT_EQ(cut, action.text);
+                fired = !cut.empty();
+                break;
+            }
+            case Action::Kind::Copy:
+                EXPECT_EQ(MaterialCopy(state), action.text);
+                fired = false;
+                break;
+            case Action::Kind::Delete:
+                fired = MaterialDelete(state);
+                break;
+        }
+        EXPECT_EQ(state.text, step.after.text);
+        EXPECT_EQ(state.selStart, step.after.selStart);
+        EXPECT_EQ(state.selLength, step.after.selLength);
+        EXPECT_EQ(state.selectedEntry, step.after.selectedEntry);
+        EXPECT_EQ(state.numericMode, step.after.numericMode);
+        if (step.after.changeFired) {
+            EXPECT_EQ(fired, step.after.changeFired);
+        }
+    }
+}
+
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(Sequences, MaterialSequenceTest, ::testing::Values(
+    Sequence{"range_typed_key_by_key", FreshMaterial(), {
+        {Type('3', kInserted), {"3", 1, 0, kNoEntry, 1, kFired}},
+        {Type('.', kInserted), {"3.", 2, 0, kNoEntry, 1, kFired}},
+        {Type('5', kInserted), {"3.5", 3, 0, kNoEntry, 1, kFired}},
+        {Type(' ', kInserted), {"3.5 ", 4, 0, kNoEntry, 1, kFired}},
+        {Type('-', kInserted), {"3.5 -", 5, 0, kNoEntry, 1, kFired}},
+        {Type(' ', kInserted), {"3.5 - ", 6, 0, kNoEntry, 1, kFired}},
+        {Type('4', kInserted), {"3.5 - 4", 7, 0, kNoEntry, 1, kFired}},
+        {Type('.', kInserted), {"3.5 - 4.", 8, 0, kNoEntry, 1, kFired}},
+        {Type('2', kInserted), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kFired}},
+        {Type(' ', kRejected), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kQuiet}},
+        {Type('-', kRejected), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kQuiet}},
+        {Type('.', kRejected), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kQuiet}},
+        {Type('q', kRejected), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kQuiet}},
+        {Type('G', kRejected), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kQuiet}},
+        {Type('7', kInserted), {"3.5 - 4.27", 10, 0, kNoEntry, 1, kFired}}}},
+
+    Sequence{"q_completes_quartz_and_u_keeps_it_without_event", FreshMaterial(), {
+        {Type('q', kCompleted), {"quartz 2.66", 1, 10, kQuartz, 0, kFired}},
+        {Type('x', kRejected), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}},
+        {Type('u', kCompleted), {"quartz 2.66", 2, 9, kQuartz, 0, kQuiet}},
+        {Type('a', kCompleted), {"quartz 2.66", 3, 8, kQuartz, 0, kQuiet}}}},
+
+    Sequence{"capital_q_keeps_its_case_and_then_u_is_rejected", FreshMaterial(), {
+        {Type('Q', kCompleted), {"Quartz 2.66", 1, 10, kQuartz, 0, kFired}},
+        {Type('u', kRejected), {"Quartz 2.66", 1, 10, kQuartz, 0, kQuiet}}}},
+
+    Sequence{"g_completes_to_GGG_then_a_to_gahnite", FreshMaterial(), {
+        {Type('g', kCompleted), {"gGG 7.02", 1, 7, kGGG, 0, kFired}},
+        {Type('g', kRejected), {"gGG 7.02", 1, 7, kGGG, 0, kQuiet}},
+        {Type('a', kCompleted), {"gahnite 4.55", 2, 10, kGahnite, 0, kFired}}}},
+
+    Sequence{"capital_g_completes_to_GGG_and_a_is_rejected", FreshMaterial(), {
+        {Type('G', kCompleted), {"GGG 7.02", 1, 7, kGGG, 0, kFired}},
+        {Type('a', kRejected), {"GGG 7.02", 1, 7, kGGG, 0, kQuiet}},
+        {Type('g', kRejected), {"GGG 7.02", 1, 7, kGGG, 0, kQuiet}}}},
+
+    Sequence{"s_then_o_reaches_SOAP_then_d_sodalite", FreshMaterial(), {
+        {Type('s', kCompleted), {"sapphire (corundum) 4.00 - 4.10", 1, 30, kSapphire, 0, kFired}},
+        {Type('o', kCompleted), {"soAP 5.50", 2, 7, kSOAP, 0, kFired}},
+        {Type('a', kRejected), {"soAP 5.50", 2, 7, kSOAP, 0, kQuiet}},
+        {Type('d', kCompleted), {"sodalite 2.15 - 2.30", 3, 17, kSodalite, 0, kFired}}}},
+
+    Sequence{"y_reaches_YAG_then_a_is_rejected_and_u_yugawaralite", FreshMaterial(), {
+        {Type('y', kCompleted), {"yAG 4.55", 1, 7, kYAG, 0, kFired}},
+        {Type('a', kRejected), {"yAG 4.55", 1, 7, kYAG, 0, kQuiet}},
+        {Type('u', kCompleted), {"yugawaralite 2.23", 2, 15, kYugawaralite, 0, kFired}}}},
+
+    Sequence{"CZ_cannot_be_typed", FreshMaterial(), {
+        {Type('c', kCompleted), {"calcite 2.71", 1, 11, kCalcite, 0, kFired}},
+        {Type('z', kRejected), {"calcite 2.71", 1, 11, kCalcite, 0, kQuiet}},
+        {Type('Z', kRejected), {"calcite 2.71", 1, 11, kCalcite, 0, kQuiet}},
+        {Select(0, 12), {"calcite 2.71", 0, 12, kCalcite, 0, kUnreported}},
+        {Type('C', kCompleted), {"Calcite 2.71", 1, 11, kCalcite, 0, kQuiet}},
+        {Type('z', kRejected), {"Calcite 2.71", 1, 11, kCalcite, 0, kQuiet}},
+        {Choose(kCZ), {"CZ 5.60 - 6.00", 0, 14, kCZ, 0, kUnreported}}}},
+
+    Sequence{"completion_takes_the_first_of_two_equal_entries", FreshMaterial(), {
+        {Choose(kAnataseAgain), {"anatase 3.90", 0, 12, kAnataseAgain, 0, kUnreported}},
+        {Select(1, 11), {"anatase 3.90", 1, 11, kAnataseAgain, 0, kUnreported}},
+        {Type('n', kCompleted), {"analcime 2.27", 2, 11, kAnalcime, 0, kFired}},
+        {Choose(kAnataseAgain), {"anatase 3.90", 0, 12, kAnataseAgain, 0, kUnreported}},
+        {Select(6, 6), {"anatase 3.90", 6, 6, kAnataseAgain, 0, kUnreported}},
+        {Type('e', kCompleted), {"anatase 3.90", 7, 5, kAnatase, 0, kFired}}}},
+
+    Sequence{"fresh_text_rejects_what_begins_no_entry_or_gravity", FreshMaterial(), {
+        {Type('.', kRejected), {"Material", 0, 8, kNoEntry, 0, kQuiet}},
+        {Type('-', kRejected), {"Material", 0, 8, kNoEntry, 0, kQuiet}},
+        {Type(' ', kRejected), {"Material", 0, 8, kNoEntry, 0, kQuiet}},
+        {Type('x', kRejected), {"Material", 0, 8, kNoEntry, 0, kQuiet}},
+        {Type('\xE9', kRejected), {"Material", 0, 8, kNoEntry, 0, kQuiet}},
+        {Type('0', kInserted), {"0", 1, 0, kNoEntry, 1, kFired}},
+        {Type('.', kInserted), {"0.", 2, 0, kNoEntry, 1, kFired}},
+        {Type('5', kInserted), {"0.5", 3, 0, kNoEntry, 1, kFired}}}},
+
+    Sequence{"caret_at_end_of_Material_rejects_all_but_backspace", Caret("Material", 8), {
+        {Type('q', kRejected), {"Material", 8, 0, kNoEntry, 0, kQuiet}},
+        {Type('s', kRejected), {"Material", 8, 0, kNoEntry, 0, kQuiet}},
+        {Type('3', kRejected), {"Material", 8, 0, kNoEntry, 0, kQuiet}},
+        {Type(' ', kRejected), {"Material", 8, 0, kNoEntry, 0, kQuiet}},
+        {Type(kBackspace, kBackspaced), {"Materia", 7, 0, kNoEntry, 0, kFired}}}},
+
+    Sequence{"caret_at_start_of_Material_inserts_q", Caret("Material", 0), {
+        {Type('q', kInserted), {"qMaterial", 1, 0, kNoEntry, 0, kFired}},
+        {Type('x', kRejected), {"qMaterial", 1, 0, kNoEntry, 0, kQuiet}}}},
+
+    Sequence{"u_inside_a_chosen_entry_is_inserted", FreshMaterial(), {
+        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 0, kUnreported}},
+        {Select(1, 0), {"quartz 2.66", 1, 0, kQuartz, 0, kUnreported}},
+        {Type('u', kInserted), {"quuartz 2.66", 2, 0, kNoEntry, 0, kFired}}}},
+
+    Sequence{"completion_reads_the_whole_text_wherever_the_caret_is", Caret("q", 0), {
+        {Type('u', kCompleted), {"quartz 2.66", 2, 9, kQuartz, 0, kFired}}}},
+
+    Sequence{"gravity_with_caret_at_start", Caret("3", 0, 1), {
+        {Type(' ', kRejected), {"3", 0, 0, kNoEntry, 1, kQuiet}},
+        {Type('.', kInserted), {".3", 1, 0, kNoEntry, 1, kFired}},
+        {Select(0, 0), {".3", 0, 0, kNoEntry, 1, kUnreported}},
+        {Type('-', kInserted), {"-.3", 1, 0, kNoEntry, 1, kFired}}}},
+
+    Sequence{"point_judged_after_the_first_minus", Caret("3.5-", 3, 1), {
+        {Type('.', kInserted), {"3.5.-", 4, 0, kNoEntry, 1, kFired}},
+        {Select(5, 0), {"3.5.-", 5, 0, kNoEntry, 1, kUnreported}},
+        {Type('4', kInserted), {"3.5.-4", 6, 0, kNoEntry, 1, kFired}},
+        {Type('.', kInserted), {"3.5.-4.", 7, 0, kNoEntry, 1, kFired}},
+        {Select(1, 0), {"3.5.-4.", 1, 0, kNoEntry, 1, kUnreported}},
+        {Type('.', kRejected), {"3.5.-4.", 1, 0, kNoEntry, 1, kQuiet}}}},
+
+    Sequence{"rejected_minus_on_whole_gravity_locks_the_box", {"3.5", 0, 3, kNoEntry, 1}, {
+        {Type('-', kRejected), {"3.5", 0, 3, kNoEntry, 0, kQuiet}},
+        {Select(3, 0), {"3.5", 3, 0, kNoEntry, 0, kUnreported}},
+        {Type('7', kRejected), {"3.5", 3, 0, kNoEntry, 0, kQuiet}},
+        {Type('.', kRejected), {"3.5", 3, 0, kNoEntry, 0, kQuiet}},
+        {Type('-', kRejected), {"3.5", 3, 0, kNoEntry, 0, kQuiet}},
+        {Type(' ', kRejected), {"3.5", 3, 0, kNoEntry, 0, kQuiet}},
+        {Type(kBackspace, kBackspaced), {"3.", 2, 0, kNoEntry, 0, kFired}},
+        {Type('5', kRejected), {"3.", 2, 0, kNoEntry, 0, kQuiet}},
+        {Select(0, 2), {"3.", 0, 2, kNoEntry, 0, kUnreported}},
+        {Type('4', kInserted), {"4", 1, 0, kNoEntry, 1, kFired}},
+        {Type('.', kInserted), {"4.", 2, 0, kNoEntry, 1, kFired}}}},
+
+    Sequence{"emptied_box_starts_a_gravity_again", {"3.5", 0, 3, kNoEntry, 1}, {
+        {Type('-', kRejected), {"3.5", 0, 3, kNoEntry, 0, kQuiet}},
+        {Select(1, 0), {"3.5", 1, 0, kNoEntry, 0, kUnreported}},
+        {Type('7', kRejected), {"3.5", 1, 0, kNoEntry, 0, kQuiet}},
+        {Type(kBackspace, kBackspaced), {".5", 0, 0, kNoEntry, 0, kFired}},
+        {Delete(), {"5", 0, 0, kNoEntry, 0, kFired}},
+        {Delete(), {"", 0, 0, kNoEntry, 0, kFired}},
+        {Type('7', kInserted), {"7", 1, 0, kNoEntry, 1, kFired}}}},
+
+    Sequence{"list_choice_after_a_gravity_keeps_numeric_mode", FreshMaterial(), {
+        {Type('2', kInserted), {"2", 1, 0, kNoEntry, 1, kFired}},
+        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 1, kUnreported}},
+        {Select(11, 0), {"quartz 2.66", 11, 0, kQuartz, 1, kUnreported}},
+        {Type('5', kInserted), {"quartz 2.665", 12, 0, kNoEntry, 1, kFired}},
+        {Type('q', kRejected), {"quartz 2.665", 12, 0, kNoEntry, 1, kQuiet}}}},
+
+    Sequence{"wholly_selected_chosen_entry_leaves_numeric_mode", {"3", 0, 1, kNoEntry, 1}, {
+        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 1, kUnreported}},
+        {Type('q', kCompleted), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}}}},
+
+    Sequence{"pasted_gravity_cannot_be_extended_in_name_entry", FreshMaterial(), {
+        {Paste("2.5"), {"2.5", 3, 0, kNoEntry, 0, kFired}},
+        {Type('0', kRejected), {"2.5", 3, 0, kNoEntry, 0, kQuiet}},
+        {Select(0, 3), {"2.5", 0, 3, kNoEntry, 0, kUnreported}},
+        {Type('0', kInserted), {"0", 1, 0, kNoEntry, 1, kFired}}}},
+
+    Sequence{"backspace_clears_the_entry_even_when_nothing_is_removed", FreshMaterial(), {
+        {Type('q', kCompleted), {"quartz 2.66", 1, 10, kQuartz, 0, kFired}},
+        {Type(kBackspace, kBackspaced), {"q", 1, 0, kNoEntry, 0, kFired}},
+        {Type(kBackspace, kBackspaced), {"", 0, 0, kNoEntry, 0, kFired}},
+        {Type(kBackspace, kBackspaced), {"", 0, 0, kNoEntry, 0, kFired}},
+        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 0, kUnreported}},
+        {Select(0, 0), {"quartz 2.66", 0, 0, kQuartz, 0, kUnreported}},
+        {Type(kBackspace, kBackspaced), {"quartz 2.66", 0, 0, kNoEntry, 0, kFired}}}},
+
+    Sequence{"backspace_or_cut_emptying_a_gravity_leaves_numeric_mode", Caret("3", 1, 1), {
+        {Type(kBackspace, kBackspaced), {"", 0, 0, kNoEntry, 0, kFired}},
+        {Type('3', kInserted), {"3", 1, 0, kNoEntry, 1, kFired}},
+        {Type('5', kInserted), {"35", 2, 0, kNoEntry, 1, kFired}},
+        {Select(0, 2), {"35", 0, 2, kNoEntry, 1, kUnreported}},
+        {Cut("35"), {"", 0, 0, kNoEntry, 0, kFired}}}},
+
+    Sequence{"clipboard_edits_clear_the_entry", FreshMaterial(), {
+        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 0, kUnreported}},
+        {Select(7, 4), {"quartz 2.66", 7, 4, kQuartz, 0, kUnreported}},
+        {Copy("2.66"), {"quartz 2.66", 7, 4, kQuartz, 0, kQuiet}},
+        {Cut("2.66"), {"quartz ", 7, 0, kNoEntry, 0, kFired}},
+        {Paste("x?-- 9"), {"quartz x?-- 9", 13, 0, kNoEntry, 0, kFired}},
+        {Select(0, 7), {"quartz x?-- 9", 0, 7, kNoEntry, 0, kUnreported}},
+        {Paste(""), {"x?-- 9", 0, 0, kNoEntry, 0, kFired}}}},
+
+    Sequence{"edits_with_nothing_to_remove_change_nothing", FreshMaterial(), {
+        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 0, kUnreported}},
+        {Select(11, 0), {"quartz 2.66", 11, 0, kQuartz, 0, kUnreported}},
+        {Cut(""), {"quartz 2.66", 11, 0, kQuartz, 0, kQuiet}},
+        {Delete(), {"quartz 2.66", 11, 0, kQuartz, 0, kQuiet}},
+        {Paste(""), {"quartz 2.66", 11, 0, kQuartz, 0, kQuiet}},
+        {Select(6, 0), {"quartz 2.66", 6, 0, kQuartz, 0, kUnreported}},
+        {Delete(), {"quartz2.66", 6, 0, kNoEntry, 0, kFired}}}},
+
+    Sequence{"clipboard_control_characters_are_rejected", FreshMaterial(), {
+        {Type('q', kCompleted), {"quartz 2.66", 1, 10, kQuartz, 0, kFired}},
+        {Type(3, kRejected), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}},
+        {Type(22, kRejected), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}},
+        {Type(24, kRejected), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}},
+        {Type(26, kRejected), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}},
+        {Select(0, 11), {"quartz 2.66", 0, 11, kQuartz, 0, kUnreported}},
+        {Type('8', kInserted), {"8", 1, 0, kNoEntry, 1, kFired}},
+        {Type(22, kRejected), {"8", 1, 0, kNoEntry, 1, kQuiet}}}},
+
+    Sequence{"non_ascii_text_matches_nothing", Caret("\xE9", 1), {
+        {Type('a', kRejected), {"\xE9", 1, 0, kNoEntry, 0, kQuiet}},
+        {Select(0, 0), {"\xE9", 0, 0, kNoEntry, 0, kUnreported}},
+        {Type('a', kInserted), {"a\xE9", 1, 0, kNoEntry, 0, kFired}},
+        {Select(0, 2), {"a\xE9", 0, 2, kNoEntry, 0, kUnreported}},
+        {Type('\xC9', kRejected), {"a\xE9", 0, 2, kNoEntry, 0, kQuiet}}}}),
+    [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
+// clang-format on
+
+}  // namespace
+}  // namespace quorin
