@@ -8,7 +8,7 @@ scripts/install-deps.sh \
     cmake make g++ pkg-config libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
     qt6-base-dev libgl-dev libjpeg62-turbo-dev fonts-wine fonts-liberation \
     xvfb xauth openbox xdotool x11-utils imagemagick \
-    dbus-x11 at-spi2-core python3-pyatspi
+    dbus-daemon at-spi2-core python3-pyatspi
 
 jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_WERROR=ON
