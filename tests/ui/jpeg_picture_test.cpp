@@ -1,0 +1,175 @@
+// The gem pictures as the program embeds them, decoded by libjpeg, and what
+// damaged JPEG data turns into: an empty picture, never a crash or an exit.
+
+#include <QByteArray>
+#include <QColor>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QtTest>
+
+#include <cstdlib>
+#include <span>
+
+#include "gem_pictures.h"
+#include "jpeg_picture.h"
+
+using quorin::RgbPicture;
+
+namespace {
+
+RgbPicture Decode(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    return quorin::DecodeJpeg(std::span<const unsigned char>(data, bytes.size()));
+}
+
+QColor PixelAt(const RgbPicture& picture, int x, int y) {
+    const unsigned char* p = picture.rgb.data() + (y * picture.width + x) * 3;
+    return QColor(p[0], p[1], p[2]);
+}
+
+bool Near(const QColor& a, const QColor& b, int tolerance) {
+    return std::abs(a.red() - b.red()) <= tolerance &&
+           std::abs(a.green() - b.green()) <= tolerance &&
+           std::abs(a.blue() - b.blue()) <= tolerance;
+}
+
+// The stone's body: clearly red, with some orange, little blue.
+bool RedOrange(const QColor& c) {
+    return c.red() >= 170 && c.red() > c.green() + 40 && c.green() > c.blue() && c.blue() < 120;
+}
+
+// Offset of the baseline frame header (SOF0), whose fields hold the picture's size.
+qsizetype FrameHeader(const QByteArray& jpeg) {
+    return jpeg.indexOf(QByteArray("\xFF\xC0", 2));
+}
+
+QByteArray WithSize(QByteArray jpeg, int width, int height) {
+    const qsizetype sof = FrameHeader(jpeg);
+    jpeg[sof + 5] = char(height >> 8);
+    jpeg[sof + 6] = char(height & 0xFF);
+    jpeg[sof + 7] = char(width >> 8);
+    jpeg[sof + 8] = char(width & 0xFF);
+    return jpeg;
+}
+
+}  // namespace
+
+class JpegPictureTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void embedded_pictures_decode_to_their_size_and_colours_data();
+    void embedded_pictures_decode_to_their_size_and_colours();
+    void qimage_keeps_every_pixel_of_the_decoded_rows();
+    void icon_is_the_gem_in_a_two_pixel_dark_frame();
+    void damaged_data_gives_an_empty_picture_data();
+    void damaged_data_gives_an_empty_picture();
+};
+
+void JpegPictureTest::embedded_pictures_decode_to_their_size_and_colours_data() {
+    QTest::addColumn<QByteArray>("jpeg");
+    QTest::addColumn<QPixmap>("pixmap");
+    QTest::addColumn<int>("side");
+    QTest::addColumn<QColor>("background");
+
+    QTest::newRow("main window, 36 x 36")
+        << quorin::FormGemJpeg() << quorin::FormGemPixmap() << 36 << QColor(191, 220, 190);
+    QTest::newRow("About window, 65 x 65")
+        << quorin::AboutGemJpeg() << quorin::AboutGemPixmap() << 65 << QColor(191, 220, 192);
+}
+
+void JpegPictureTest::embedded_pictures_decode_to_their_size_and_colours() {
+    QFETCH(QByteArray, jpeg);
+    QFETCH(QPixmap, pixmap);
+    QFETCH(int, side);
+    QFETCH(QColor, background);
+
+    QVERIFY2(jpeg.startsWith(QByteArray("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00", 11)),
+             "not a JFIF file");
+    const RgbPicture picture = Decode(jpeg);
+    QCOMPARE(picture.width, side);
+    QCOMPARE(picture.height, side);
+    QCOMPARE(picture.rgb.size(), std::size_t(side * side * 3));
+    QCOMPARE(pixmap.size(), QSize(side, side));
+
+    // The corners blend into the window; the middle is the stone.
+    const int last = side - 1;
+    for (const QPoint corner : {QPoint(0, 0), QPoint(last, 0), QPoint(0, last), QPoint(last, last)})
+        QVERIFY2(Near(PixelAt(picture, corner.x(), corner.y()), background, 3),
+                 qPrintable(QStringLiteral("corner %1,%2 is %3")
+                                .arg(corner.x())
+                                .arg(corner.y())
+                                .arg(PixelAt(picture, corner.x(), corner.y()).name())));
+    const QColor middle = PixelAt(picture, side / 2, side * 2 / 3);
+    QVERIFY2(RedOrange(middle), qPrintable(middle.name()));
+}
+
+// 65 pixels of RGB are 195 bytes, which a QImage pads to 196: a copy that
+// ignored the padding would shear every row after the first.
+void JpegPictureTest::qimage_keeps_every_pixel_of_the_decoded_rows() {
+    const QByteArray jpeg = quorin::AboutGemJpeg();
+    const RgbPicture picture = Decode(jpeg);
+    const QImage image = quorin::JpegImage(jpeg);
+    QCOMPARE(image.size(), QSize(picture.width, picture.height));
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x)
+            if (image.pixelColor(x, y) != PixelAt(picture, x, y))
+                QFAIL(qPrintable(QStringLiteral("pixel %1,%2 differs").arg(x).arg(y)));
+}
+
+void JpegPictureTest::icon_is_the_gem_in_a_two_pixel_dark_frame() {
+    const QIcon icon = quorin::GemIcon();
+    QVERIFY(icon.availableSizes().contains(QSize(48, 48)));
+    const QImage image = icon.pixmap(48, 48).toImage();
+    QCOMPARE(image.size(), QSize(48, 48));
+    QVERIFY(!image.hasAlphaChannel());
+    const QColor frame = image.pixelColor(0, 0);
+    QVERIFY2(frame.red() < 100 && frame == QColor(frame.red(), frame.red(), frame.red()),
+             qPrintable(frame.name()));
+    for (int i : {0, 1}) {
+        QCOMPARE(image.pixelColor(i, 24), frame);
+        QCOMPARE(image.pixelColor(47 - i, 24), frame);
+        QCOMPARE(image.pixelColor(24, i), frame);
+        QCOMPARE(image.pixelColor(24, 47 - i), frame);
+    }
+    QVERIFY(Near(image.pixelColor(2, 2), QColor(191, 220, 190), 3));
+    QVERIFY2(RedOrange(image.pixelColor(24, 30)), qPrintable(image.pixelColor(24, 30).name()));
+}
+
+void JpegPictureTest::damaged_data_gives_an_empty_picture_data() {
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QByteArray good = quorin::AboutGemJpeg();
+    QVERIFY(FrameHeader(good) > 0);
+    QTest::newRow("empty buffer") << QByteArray();
+    QTest::newRow("text") << QByteArray("this is not a picture at all");
+    QTest::newRow("GIF") << QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00", 13);
+    QTest::newRow("start marker only") << QByteArray("\xFF\xD8", 2);
+    QTest::newRow("header without a frame") << good.first(20);
+    QTest::newRow("cut inside the frame header") << good.first(FrameHeader(good) + 6);
+    QTest::newRow("cut in the middle of the pixels") << good.first(good.size() / 2);
+    QTest::newRow("end marker missing") << good.first(good.size() - 2);
+    QTest::newRow("zero width") << WithSize(good, 0, 65);
+    QTest::newRow("larger than the pixels it holds") << WithSize(good, 200, 200);
+    QTest::newRow("declares 60000 x 60000") << WithSize(good, 60000, 60000);
+    QTest::newRow("all bytes 0xFF") << QByteArray(4096, '\xFF');
+}
+
+void JpegPictureTest::damaged_data_gives_an_empty_picture() {
+    QFETCH(QByteArray, bytes);
+
+    QElapsedTimer clock;
+    clock.start();
+    const RgbPicture picture = Decode(bytes);
+    QVERIFY(picture.empty());
+    QCOMPARE(picture.width, 0);
+    QCOMPARE(picture.height, 0);
+    QVERIFY(quorin::JpegImage(bytes).isNull());
+    // Refused from the header, not after filling gigabytes with grey.
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+}
+
+QTEST_MAIN(JpegPictureTest)
+#include "jpeg_picture_test.moc"

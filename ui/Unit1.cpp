@@ -1,0 +1,279 @@
+#include "Unit1.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextBlock>
+#include <string>
+
+#include "guard.h"
+#include "material_box.h"
+#include "material_table.h"
+#include "messages.h"
+#include "number_text.h"
+#include "typed_character.h"
+#include "weight_calculation.h"
+#include "window_font.h"
+
+namespace {
+
+// The window's outer size, frame, title bar and menu bar included.
+constexpr QSize OuterSize(401, 170);
+constexpr QSize LargestOuterSize(411, 220);
+constexpr QPoint StartPlace(198, 107);
+constexpr QColor Background(192, 220, 192);
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QLatin1String(name));
+    label->move(left, top);
+    label->adjustSize();  // as wide as its caption
+    return label;
+}
+
+QLineEdit* AddEditBox(QWidget* parent, const char* name, const QString& accessibleName,
+                      const QRect& place) {
+    auto* box = new QLineEdit(parent);
+    box->setObjectName(QLatin1String(name));
+    box->setAccessibleName(accessibleName);
+    box->setGeometry(place);
+    return box;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption,
+                       const QRect& place) {
+    auto* button = new QPushButton(caption, parent);
+    button->setObjectName(QLatin1String(name));
+    button->setAccessibleName(caption);
+    button->setGeometry(place);
+    return button;
+}
+
+QString TableText() {
+    QStringList lines;
+    for (const std::string_view line : quorin::MaterialTable())
+        lines << QString::fromUtf8(line.data(), qsizetype(line.size()));
+    return lines.join(QLatin1Char('\n'));
+}
+
+}  // namespace
+
+TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
+    setObjectName(QStringLiteral("Quorin"));
+    setWindowTitle(tr("Quorin"));
+    // Sizeable, with system menu, minimise and close, but no maximise.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                   Qt::WindowCloseButtonHint);
+
+    // The client area: everything below the menu bar, in the window's colour
+    // and font. A larger window only shows more of it.
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setAutoFillBackground(true);
+    QPalette palette = client->palette();
+    palette.setColor(QPalette::Window, Background);
+    client->setPalette(palette);
+    client->setFont(WindowFont());
+    setCentralWidget(client);
+
+    VolFactor = AddEditBox(client, "VolFactor", tr("Volume Factor"), {16, 48, 70, 21});
+    VolFactor->setText(QStringLiteral(".000"));
+    Width = AddEditBox(client, "Width", tr("Width in MM"), {96, 48, 70, 21});
+
+    Material = new QComboBox(client);
+    Material->setObjectName(QStringLiteral("Material"));
+    Material->setAccessibleName(tr("Material"));
+    Material->setGeometry(176, 48, 201, 21);
+    SetUpMaterialBox(Material);
+    Material->setEditText(tr("Material"));
+
+    Calculate = AddButton(client, "Calculate", tr("Calculate"), {16, 88, 70, 21});
+    ClearForm = AddButton(client, "ClearForm", tr("Clear Form"), {96, 88, 70, 21});
+    Result = AddEditBox(client, "Result", tr("Result"), {176, 88, 145, 21});
+    Result->setText(tr("Result"));
+
+    LabelVolume = AddLabel(client, "LabelVolume", tr("Volume Factor"), 16, 16);
+    LabelWidth = AddLabel(client, "LabelWidth", tr("Width in MM"), 96, 32);
+    LabelMaterial =
+        AddLabel(client, "LabelMaterial", tr("Select Material Type and Specific Gravity"), 176, 32);
+
+    MaterialInfo = new QPlainTextEdit(client);
+    MaterialInfo->setObjectName(QStringLiteral("MaterialInfo"));
+    MaterialInfo->setGeometry(144, 8, 177, 17);
+    MaterialInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
+    MaterialInfo->setFocusPolicy(Qt::NoFocus);
+    MaterialInfo->setPlainText(TableText());
+    MaterialInfo->hide();
+
+    LabelFormula = AddLabel(client, "LabelFormula", tr("Volume/Width³"), 16, 32);
+
+    // The menu bar belongs to the window, whatever the desktop offers, so that
+    // the outer size holds it.
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    MainMenu1->setNativeMenuBar(false);
+    Help1 = MainMenu1->addMenu(tr("&Help"));
+    Help1->setObjectName(QStringLiteral("Help1"));
+    About1 = Help1->addAction(tr("&About"));
+    About1->setObjectName(QStringLiteral("About1"));
+
+    FormImage = new QLabel(client);
+    FormImage->setObjectName(QStringLiteral("FormImage"));
+    FormImage->setGeometry(340, 77, 36, 36);
+    FormImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
+    setTabOrder(VolFactor, Width);
+    setTabOrder(Width, Material);
+    setTabOrder(Material, Calculate);
+    setTabOrder(Calculate, ClearForm);
+    setTabOrder(ClearForm, Result);
+
+    connect(Calculate, &QPushButton::clicked, this, Guarded([this] { CalculateClick(Calculate); }));
+    connect(ClearForm, &QPushButton::clicked, this, Guarded([this] { ClearFormClick(ClearForm); }));
+    connect(About1, &QAction::triggered, this, Guarded([this] { About1Click(About1); }));
+    connect(Material, &QComboBox::editTextChanged, this,
+            Guarded([this] { MaterialChange(Material); }));
+    VolFactor->installEventFilter(this);
+    Width->installEventFilter(this);
+    Material->installEventFilter(this);  // an editable combo box gets the keys of its text field
+
+    FormCreate(this);
+
+    // The first control in tab order, entered as by the keyboard: its whole
+    // text selected, so that typing replaces it.
+    VolFactor->setFocus(Qt::TabFocusReason);
+    VolFactor->selectAll();
+
+    move(StartPlace);
+    FitOuterSize();
+}
+
+void TQuorin::setAboutBox(QDialog* aboutBox) {
+    aboutBox_ = aboutBox;
+}
+
+void TQuorin::FormCreate(QObject* /*Sender*/) {
+    quorin::SetDecimalSeparator('.');
+    QStringList entries;
+    for (QTextBlock line = MaterialInfo->document()->begin(); line.isValid(); line = line.next())
+        entries << QString::fromStdString(quorin::MaterialDisplayText(line.text().toStdString()));
+    AddEntries(Material, entries);
+}
+
+void TQuorin::CalculateClick(QObject* /*Sender*/) {
+    const std::string volFactor = VolFactor->text().toStdString();
+    const std::string width = Width->text().toStdString();
+    // Entry i of the list stands for line i of the material table.
+    const int entry = Material->currentIndex();
+    const std::string material =
+        entry >= 0 ? MaterialInfo->document()->findBlockByNumber(entry).text().toStdString()
+                   : Material->lineEdit()->text().toStdString();
+
+    const quorin::CalculationOutcome outcome =
+        quorin::CalculateResult(volFactor, width, {entry >= 0, material});
+    switch (outcome.kind) {
+        case quorin::CalculationOutcome::Kind::NothingToDo:
+            break;
+        case quorin::CalculationOutcome::Kind::InvalidGravity:
+            ShowInvalidGravity();
+            break;
+        case quorin::CalculationOutcome::Kind::ResultText:
+            Result->setText(QString::fromStdString(outcome.text));
+            break;
+    }
+}
+
+void TQuorin::ClearFormClick(QObject* /*Sender*/) {
+    VolFactor->setText(QStringLiteral(".000"));
+    Width->clear();
+    Result->setText(tr("Result"));
+    // The box shows no entry now, so none stays selected for the next
+    // calculation. NumericMode stays as it was.
+    ClearSelectedEntry(Material);
+    Material->setEditText(tr("Material"));
+}
+
+void TQuorin::About1Click(QObject* /*Sender*/) {
+    if (aboutBox_) aboutBox_->exec();
+}
+
+// The key rules of the three boxes plug in here. Until they do, every
+// character is accepted as typed.
+void TQuorin::VolFactorKeyPress(QObject* /*Sender*/, char& /*Key*/) {}
+
+void TQuorin::WidthKeyPress(QObject* /*Sender*/, char& /*Key*/) {}
+
+void TQuorin::MaterialKeyDown(QObject* /*Sender*/, int& /*Key*/, Qt::KeyboardModifiers /*Shift*/) {}
+
+void TQuorin::MaterialKeyPress(QObject* /*Sender*/, char& /*Key*/) {}
+
+void TQuorin::MaterialChange(QObject* /*Sender*/) {}
+
+bool TQuorin::KeyStroke(QObject* box, const QKeyEvent& event) {
+    if (box == Material) {
+        int key = event.key();
+        MaterialKeyDown(Material, key, event.modifiers());
+    }
+    const std::optional<char> typed = TypedCharacter(event);
+    if (!typed) return true;
+    char Key = *typed;
+    if (box == VolFactor)
+        VolFactorKeyPress(VolFactor, Key);
+    else if (box == Width)
+        WidthKeyPress(Width, Key);
+    else
+        MaterialKeyPress(Material, Key);
+    return Key != '\0';
+}
+
+bool TQuorin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress &&
+        (watched == VolFactor || watched == Width || watched == Material)) {
+        bool passOn = false;  // a key whose handler failed types nothing
+        RunGuarded([&] { passOn = KeyStroke(watched, *static_cast<QKeyEvent*>(event)); });
+        return !passOn;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TQuorin::event(QEvent* event) {
+    const bool handled = QMainWindow::event(event);
+    switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Move:
+        case QEvent::Resize:
+            FitOuterSize();
+            break;
+        case QEvent::WindowStateChange:
+            // Some window managers (openbox) offer maximising whatever the
+            // window asks for; the window takes its size back at once.
+            if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+                setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+            break;
+        default:
+            break;
+    }
+    return handled;
+}
+
+// The outer size and its limits count the frame that the window manager
+// draws, which is known only once the window is mapped; without a window
+// manager there is none and the client area is the outer size. The frame is
+// read once: a maximised window's frame differs for a moment, and the limits
+// must not follow it.
+void TQuorin::FitOuterSize() {
+    if (frameRead_) return;
+    const QSize frame = frameGeometry().size() - geometry().size();
+    if (!frame.isNull()) frameRead_ = true;
+    const QSize least = OuterSize - frame;
+    if (minimumSize() == least) return;
+    setMinimumSize(least);
+    setMaximumSize(LargestOuterSize - frame);
+    resize(least);
+}

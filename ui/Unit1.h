@@ -1,0 +1,63 @@
+// The main window: three boxes for the volume factor, the width and the
+// material, Calculate and Clear Form, the result box and the Help menu.
+#pragma once
+
+#include <QMainWindow>
+
+class QComboBox;
+class QDialog;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QMenuBar;
+class QPlainTextEdit;
+class QPushButton;
+
+class TQuorin : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit TQuorin(QWidget* parent = nullptr);
+
+    // The About window that Help, About shows; none until it is set.
+    void setAboutBox(QDialog* aboutBox);
+
+    QLineEdit* VolFactor;
+    QLineEdit* Width;
+    QComboBox* Material;
+    QPushButton* Calculate;
+    QPushButton* ClearForm;
+    QLineEdit* Result;
+    QLabel* LabelVolume;
+    QLabel* LabelWidth;
+    QLabel* LabelMaterial;
+    QPlainTextEdit* MaterialInfo;  // the material table, one line per entry; never shown
+    QLabel* LabelFormula;
+    QMenuBar* MainMenu1;
+    QMenu* Help1;
+    QAction* About1;
+    QLabel* FormImage;
+
+    void FormCreate(QObject* Sender);
+    void CalculateClick(QObject* Sender);
+    void ClearFormClick(QObject* Sender);
+    // Key-press handlers get the typed character and reject it by setting it to '\0'.
+    void VolFactorKeyPress(QObject* Sender, char& Key);
+    void About1Click(QObject* Sender);
+    void WidthKeyPress(QObject* Sender, char& Key);
+    void MaterialKeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift);
+    void MaterialChange(QObject* Sender);
+    void MaterialKeyPress(QObject* Sender, char& Key);
+
+protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    bool KeyStroke(QObject* box, const QKeyEvent& event);
+    void FitOuterSize();
+
+    QDialog* aboutBox_ = nullptr;
+    bool frameRead_ = false;
+};

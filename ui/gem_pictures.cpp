@@ -1,0 +1,53 @@
+#include "gem_pictures.h"
+
+#include <QFile>
+
+#include <cstring>
+#include <span>
+
+#include "jpeg_picture.h"
+
+namespace quorin {
+namespace {
+
+QByteArray EmbeddedFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    return file.readAll();
+}
+
+}  // namespace
+
+QByteArray FormGemJpeg() {
+    return EmbeddedFile(QStringLiteral(":/quorin/form_gem.jpg"));
+}
+
+QByteArray AboutGemJpeg() {
+    return EmbeddedFile(QStringLiteral(":/quorin/about_gem.jpg"));
+}
+
+QImage JpegImage(QByteArrayView bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const RgbPicture picture =
+        DecodeJpeg(std::span<const unsigned char>(data, static_cast<std::size_t>(bytes.size())));
+    if (picture.empty()) return {};
+    QImage image(picture.width, picture.height, QImage::Format_RGB888);
+    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(image.scanLine(y), picture.rgb.data() + rowBytes * y, rowBytes);
+    return image;
+}
+
+QPixmap FormGemPixmap() {
+    return QPixmap::fromImage(JpegImage(FormGemJpeg()));
+}
+
+QPixmap AboutGemPixmap() {
+    return QPixmap::fromImage(JpegImage(AboutGemJpeg()));
+}
+
+QIcon GemIcon() {
+    return QIcon(QStringLiteral(":/quorin/gem_icon_48.png"));
+}
+
+}  // namespace quorin

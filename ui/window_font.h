@@ -1,0 +1,19 @@
+// The font of the main window and all its controls: "MS Sans Serif" 8 pt,
+// whose text is 13 pixels high at 96 dpi, as the window's layout assumes.
+//
+// Wine's free MS Sans Serif is a bitmap TrueType that Debian's fontconfig
+// hides, so the file itself is loaded. Without it the window uses the
+// system's sans at 8 pt.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+inline constexpr char MsSansSerifFile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
+
+// "MS Sans Serif" 8 pt from fontFile, or the system's sans at 8 pt when the
+// file cannot be loaded.
+QFont LoadWindowFont(const QString& fontFile);
+
+// LoadWindowFont(MsSansSerifFile), loaded once.
+const QFont& WindowFont();
