@@ -92,31 +92,6 @@ char GravityRules(const MaterialBoxState& state, char key) {
     return '\0';
 }
 
-// The box's completion: the first entry in list order that begins with the
-// typed text, ignoring case. The typed text is the text before the selection
-// followed by the key, or, with nothing selected, the whole text followed by
-// the key wherever the caret stands. Returns false when no entry begins so.
-bool Complete(MaterialBoxState& state, std::span<const std::string> entries, char key,
-              bool& changeFired) {
-    std::string typed = state.selLength > 0
-                            ? state.text.substr(0, static_cast<std::size_t>(state.selStart))
-                            : state.text;
-    typed += key;
-    const auto found = std::find_if(
-        entries.begin(), entries.end(),
-        [&typed](const std::string& entry) { return BeginsWithIgnoringCase(entry, typed); });
-    if (found == entries.end()) return false;
-
-    const int entry = static_cast<int>(found - entries.begin());
-    changeFired = entry != state.selectedEntry;
-    state.selectedEntry = entry;
-    state.text = typed + found->substr(typed.size());
-    state.selStart = static_cast<int>(typed.size());
-    state.selLength = static_cast<int>(found->size() - typed.size());
-    if (changeFired) MaterialChange(state);
-    return true;
-}
-
 void Backspace(MaterialBoxState& state) {
     if (state.selLength == 0 && state.selStart > 0) {
         --state.selStart;
@@ -168,6 +143,27 @@ void MaterialChange(MaterialBoxState& state) {
     if (state.text.empty()) state.numericMode = 0;
 }
 
+bool MaterialComplete(MaterialBoxState& state, std::span<const std::string> entries, char key,
+              bool& changeFired) {
+    std::string typed = state.selLength > 0
+                            ? state.text.substr(0, static_cast<std::size_t>(state.selStart))
+                            : state.text;
+    typed += key;
+    const auto found = std::find_if(
+        entries.begin(), entries.end(),
+        [&typed](const std::string& entry) { return BeginsWithIgnoringCase(entry, typed); });
+    if (found == entries.end()) return false;
+
+    const int entry = static_cast<int>(found - entries.begin());
+    changeFired = entry != state.selectedEntry;
+    state.selectedEntry = entry;
+    state.text = typed + found->substr(typed.size());
+    state.selStart = static_cast<int>(typed.size());
+    state.selLength = static_cast<int>(found->size() - typed.size());
+    if (changeFired) MaterialChange(state);
+    return true;
+}
+
 KeyStroke TypeMaterialKey(MaterialBoxState& state, std::span<const std::string> entries, char key) {
     if (MaterialKeyPress(state, entries, key) == '\0') return {KeyEffect::Rejected, false};
 
@@ -177,7 +173,7 @@ KeyStroke TypeMaterialKey(MaterialBoxState& state, std::span<const std::string> 
     }
 
     bool changeFired = false;
-    if (Complete(state, entries, key, changeFired)) return {KeyEffect::Completed, changeFired};
+    if (MaterialComplete(state, entries, key, changeFired)) return {KeyEffect::Completed, changeFired};
 
     ReplaceSelection(state, std::string_view(&key, 1));
     TextEditedByUser(state);

@@ -52,6 +52,17 @@ char MaterialKeyPress(MaterialBoxState& state, std::span<const std::string> entr
 // The change handler: an empty text leaves gravity entry.
 void MaterialChange(MaterialBoxState& state);
 
+// The box's own completion of an accepted character (not backspace): the
+// first entry in list order that begins with the typed text, ignoring case,
+// becomes the selected entry and the text, with the completed rest selected.
+// The typed text is the text before the selection followed by the key or,
+// with nothing selected, the whole text followed by the key wherever the
+// caret stands. Returns false, changing nothing, when no entry begins so;
+// changeFired is true when the selected entry changed (MaterialChange ran).
+//   "", 'g'  -> true: "gGG 7.02"     "Material", caret 0, 'q' -> false
+bool MaterialComplete(MaterialBoxState& state, std::span<const std::string> entries, char key,
+                      bool& changeFired);
+
 // What one typed character did to the box. Inserted and Backspaced are
 // exactly a line edit's own insertion and backspace: the caret ends after the
 // inserted character, or where the removed text began.

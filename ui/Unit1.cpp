@@ -11,11 +11,13 @@
 #include <QTextBlock>
 #include <string>
 
+#include "gem_pictures.h"
 #include "guard.h"
 #include "material_box.h"
 #include "material_table.h"
 #include "messages.h"
 #include "number_text.h"
+#include "numeric_key.h"
 #include "typed_character.h"
 #include "weight_calculation.h"
 #include "window_font.h"
@@ -52,6 +54,12 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
     button->setAccessibleName(caption);
     button->setGeometry(place);
     return button;
+}
+
+// The numeric boxes' rule on the box as it stands before the key.
+char NumericBoxKey(const QLineEdit* box, char key) {
+    const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
+    return quorin::NumericKeyPress(SingleByteText(box->text()), start, box->selectionLength(), key);
 }
 
 QString TableText() {
@@ -127,6 +135,8 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     FormImage->setObjectName(QStringLiteral("FormImage"));
     FormImage->setGeometry(340, 77, 36, 36);
     FormImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    FormImage->setPixmap(quorin::FormGemPixmap());  // natural size, not stretched
+    setWindowIcon(quorin::GemIcon());
 
     setTabOrder(VolFactor, Width);
     setTabOrder(Width, Material);
@@ -203,17 +213,61 @@ void TQuorin::About1Click(QObject* /*Sender*/) {
     if (aboutBox_) aboutBox_->exec();
 }
 
-// The key rules of the three boxes plug in here. Until they do, every
-// character is accepted as typed.
-void TQuorin::VolFactorKeyPress(QObject* /*Sender*/, char& /*Key*/) {}
+void TQuorin::VolFactorKeyPress(QObject* /*Sender*/, char& Key) {
+    Key = NumericBoxKey(VolFactor, Key);
+}
 
-void TQuorin::WidthKeyPress(QObject* /*Sender*/, char& /*Key*/) {}
+void TQuorin::WidthKeyPress(QObject* /*Sender*/, char& Key) {
+    Key = NumericBoxKey(Width, Key);
+}
 
-void TQuorin::MaterialKeyDown(QObject* /*Sender*/, int& /*Key*/, Qt::KeyboardModifiers /*Shift*/) {}
+// The key rules reject the control characters of Ctrl+C, Ctrl+V and Ctrl+X,
+// so the clipboard commands happen here, once, on the key going down.
+void TQuorin::MaterialKeyDown(QObject* /*Sender*/, int& Key, Qt::KeyboardModifiers Shift) {
+    QLineEdit* edit = Material->lineEdit();
+    switch (quorin::MaterialKeyDown(Key, Shift.testFlag(Qt::ControlModifier))) {
+        case quorin::ClipboardCommand::Copy:
+            edit->copy();
+            break;
+        case quorin::ClipboardCommand::Paste:
+            edit->paste();
+            break;
+        case quorin::ClipboardCommand::Cut:
+            edit->cut();
+            break;
+        case quorin::ClipboardCommand::None:
+            break;
+    }
+}
 
-void TQuorin::MaterialKeyPress(QObject* /*Sender*/, char& /*Key*/) {}
+void TQuorin::MaterialKeyPress(QObject* /*Sender*/, char& Key) {
+    quorin::MaterialBoxState state = ReadMaterialBox(Material);
+    Key = quorin::MaterialKeyPress(state, quorin::MaterialEntries(), Key);
+    SetNumericMode(Material, state.numericMode);
+}
 
-void TQuorin::MaterialChange(QObject* /*Sender*/) {}
+void TQuorin::MaterialChange(QObject* /*Sender*/) {
+    if (Material->currentText().isEmpty()) SetNumericMode(Material, 0);
+}
+
+// An accepted character in the material box: backspace, the box's own
+// completion, or else the line edit's ordinary insertion.
+bool TQuorin::MaterialTakesKey(char key) {
+    if (key == quorin::BackspaceKey) {
+        // Backspace leaves no entry selected and reports a change even where
+        // there is nothing before the caret to remove.
+        QLineEdit* edit = Material->lineEdit();
+        const QString before = edit->text();
+        edit->backspace();
+        ClearSelectedEntry(Material);
+        if (edit->text() == before) MaterialChange(Material);
+        return true;
+    }
+    bool changeFired = false;
+    if (!CompleteMaterialBox(Material, key, changeFired)) return false;
+    if (changeFired) MaterialChange(Material);
+    return true;
+}
 
 bool TQuorin::KeyStroke(QObject* box, const QKeyEvent& event) {
     if (box == Material) {
@@ -223,12 +277,14 @@ bool TQuorin::KeyStroke(QObject* box, const QKeyEvent& event) {
     const std::optional<char> typed = TypedCharacter(event);
     if (!typed) return true;
     char Key = *typed;
-    if (box == VolFactor)
+    if (box == VolFactor) {
         VolFactorKeyPress(VolFactor, Key);
-    else if (box == Width)
+    } else if (box == Width) {
         WidthKeyPress(Width, Key);
-    else
+    } else {
         MaterialKeyPress(Material, Key);
+        if (Key != '\0' && MaterialTakesKey(Key)) return false;
+    }
     return Key != '\0';
 }
 

@@ -55,7 +55,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // True when the key goes on to Qt's own handling of the box.
     bool KeyStroke(QObject* box, const QKeyEvent& event);
+    bool MaterialTakesKey(char key);
     void FitOuterSize();
 
     QDialog* aboutBox_ = nullptr;

@@ -8,10 +8,7 @@ add_library(quorin_mainwindow STATIC
   typed_character.cpp typed_character.h
   window_font.cpp window_font.h)
 target_include_directories(quorin_mainwindow PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorin_mainwindow PUBLIC Qt6::Widgets quorin_core)
+target_link_libraries(quorin_mainwindow PUBLIC Qt6::Widgets quorin_core quorin_filters quorin_about)
 
 add_executable(quorin main.cpp)
-target_link_libraries(quorin PRIVATE quorin_mainwindow Qt6::Widgets quorin_core)
-if(TARGET quorin_about)
-  target_link_libraries(quorin PRIVATE quorin_about)
-endif()
+target_link_libraries(quorin PRIVATE quorin_mainwindow)

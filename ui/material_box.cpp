@@ -6,6 +6,7 @@
 #include <QVariant>
 
 #include "guard.h"
+#include "typed_character.h"
 
 namespace {
 
@@ -87,4 +88,30 @@ int NumericMode(const QComboBox* box) {
 
 void SetNumericMode(QComboBox* box, int mode) {
     box->setProperty(NumericModeProperty, mode);
+}
+
+quorin::MaterialBoxState ReadMaterialBox(const QComboBox* box) {
+    const QLineEdit* edit = box->lineEdit();
+    quorin::MaterialBoxState state;
+    state.text = SingleByteText(edit->text());
+    state.selStart = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+    state.selLength = edit->selectionLength();
+    state.selectedEntry = box->currentIndex();
+    state.numericMode = NumericMode(box);
+    return state;
+}
+
+bool CompleteMaterialBox(QComboBox* box, char key, bool& changeFired) {
+    quorin::MaterialBoxState state = ReadMaterialBox(box);
+    if (!quorin::MaterialComplete(state, quorin::MaterialEntries(), key, changeFired)) return false;
+    // The typed text keeps its case ("gGG 7.02"), so the line edit gets the
+    // completed text after the entry is made current; both silently, as the
+    // caller reports the change only when the selected entry changed.
+    QLineEdit* edit = box->lineEdit();
+    const QSignalBlocker quietBox(box);
+    const QSignalBlocker quietEdit(edit);
+    box->setCurrentIndex(state.selectedEntry);
+    edit->setText(QString::fromLatin1(state.text.data(), qsizetype(state.text.size())));
+    edit->setSelection(state.selStart, state.selLength);
+    return true;
 }

@@ -11,6 +11,8 @@
 
 #include <QStringList>
 
+#include "material_entry.h"
+
 class QComboBox;
 
 // Editable, no completer of Qt's own, Enter never adds an entry, 8 entries
@@ -26,3 +28,13 @@ void ClearSelectedEntry(QComboBox* box);
 
 int NumericMode(const QComboBox* box);
 void SetNumericMode(QComboBox* box, int mode);
+
+// The box's text, caret, selection, selected entry and NumericMode as the
+// key rules read them.
+quorin::MaterialBoxState ReadMaterialBox(const QComboBox* box);
+
+// The box's own completion of an accepted character: shows the completed
+// entry with the completed rest selected and makes it the selected entry,
+// without reporting a text change. False when no entry begins with the typed
+// text; changeFired tells whether the selected entry changed.
+bool CompleteMaterialBox(QComboBox* box, char key, bool& changeFired);

@@ -41,3 +41,10 @@ std::optional<char> TypedCharacter(int key, Qt::KeyboardModifiers modifiers, con
     if (c > 0x7e) return '?';
     return char(c);
 }
+
+std::string SingleByteText(const QString& text) {
+    std::string bytes;
+    bytes.reserve(std::size_t(text.size()));
+    for (const QChar c : text) bytes += c.unicode() < 0x80 ? char(c.unicode()) : '?';
+    return bytes;
+}

@@ -10,9 +10,15 @@
 
 #include <QKeyEvent>
 #include <optional>
+#include <string>
 
 std::optional<char> TypedCharacter(int key, Qt::KeyboardModifiers modifiers, const QString& text);
 
 inline std::optional<char> TypedCharacter(const QKeyEvent& event) {
     return TypedCharacter(event.key(), event.modifiers(), event.text());
 }
+
+// A box's text as the key rules read it, one byte per character, position
+// for position: a character beyond ASCII becomes '?', which no rule accepts
+// and no list entry holds.
+std::string SingleByteText(const QString& text);
