@@ -28,6 +28,8 @@ QuorinApplication::QuorinApplication(int& argc, char** argv)
     : QApplication(argc, argv), thousandsSeparator_(SystemGroupSeparator) {
     setApplicationName(QStringLiteral("Quorin"));
     setApplicationVersion(QStringLiteral("1.2"));
+    // Lets a desktop match the windows to the installed entry and its icon.
+    setDesktopFileName(QStringLiteral("com.example.Quorin"));
     quorin::SetDecimalSeparator(RegionalDecimalSeparator());
     readThousandsSeparator();
 }
