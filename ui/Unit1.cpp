@@ -1,7 +1,9 @@
 #include "Unit1.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialog>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -260,42 +262,70 @@ bool TQuorin::MaterialTakesKey(char key) {
         const QString before = edit->text();
         edit->backspace();
         ClearSelectedEntry(Material);
-        if (edit->text() == before) MaterialChange(Material);
+        if (edit->text() == before) ReportMaterialChange(Material);
         return true;
     }
-    bool changeFired = false;
-    if (!CompleteMaterialBox(Material, key, changeFired)) return false;
-    if (changeFired) MaterialChange(Material);
-    return true;
+    return CompleteMaterialBox(Material, key);
 }
 
+// One key stroke in a box, in the order of the key rules: the key going down,
+// the typed character through the box's key-press handler, then what the box
+// does with an accepted character. Strokes that type nothing go on to Qt,
+// which moves the caret, deletes, pastes with Shift+Insert and so on.
 bool TQuorin::KeyStroke(QObject* box, const QKeyEvent& event) {
     if (box == Material) {
         int key = event.key();
         MaterialKeyDown(Material, key, event.modifiers());
     }
     const std::optional<char> typed = TypedCharacter(event);
-    if (!typed) return true;
+    if (!typed) return !CarriesUntypedText(event);
     char Key = *typed;
-    if (box == VolFactor) {
-        VolFactorKeyPress(VolFactor, Key);
-    } else if (box == Width) {
-        WidthKeyPress(Width, Key);
-    } else {
+    if (box == Material) {
         MaterialKeyPress(Material, Key);
-        if (Key != '\0' && MaterialTakesKey(Key)) return false;
+        return Key != '\0' && !MaterialTakesKey(Key);
+    }
+    auto* field = static_cast<QLineEdit*>(box);
+    if (field == VolFactor)
+        VolFactorKeyPress(VolFactor, Key);
+    else
+        WidthKeyPress(Width, Key);
+    if (Key == quorin::BackspaceKey) {
+        // Ctrl+H types a backspace as well, which Qt's line edit does not
+        // know as one; the box carries out the character, whatever the key.
+        field->backspace();
+        return false;
     }
     return Key != '\0';
 }
 
-bool TQuorin::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress &&
-        (watched == VolFactor || watched == Width || watched == Material)) {
-        bool passOn = false;  // a key whose handler failed types nothing
-        RunGuarded([&] { passOn = KeyStroke(watched, *static_cast<QKeyEvent*>(event)); });
-        return !passOn;
+// Text that an input method commits (a dead key and a letter, a compose
+// sequence) is typed text: each character goes through the box's key rules
+// as a key stroke of its own. The text an input method shows while it
+// composes is dropped: the line edit would remove the selection for it at
+// once, an edit that no key rule has judged, and the boxes take nothing
+// that needs composing.
+void TQuorin::InputMethodStroke(QObject* box, const QInputMethodEvent& event) {
+    for (const QChar character : event.commitString()) {
+        QKeyEvent stroke(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(box, &stroke);
     }
-    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TQuorin::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != VolFactor && watched != Width && watched != Material)
+        return QMainWindow::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::KeyPress: {
+            bool passOn = false;  // a key whose handler failed types nothing
+            RunGuarded([&] { passOn = KeyStroke(watched, *static_cast<QKeyEvent*>(event)); });
+            return !passOn;
+        }
+        case QEvent::InputMethod:
+            InputMethodStroke(watched, *static_cast<QInputMethodEvent*>(event));
+            return true;
+        default:
+            return false;
+    }
 }
 
 bool TQuorin::event(QEvent* event) {

@@ -6,6 +6,7 @@
 
 class QComboBox;
 class QDialog;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -57,6 +58,7 @@ protected:
 private:
     // True when the key goes on to Qt's own handling of the box.
     bool KeyStroke(QObject* box, const QKeyEvent& event);
+    void InputMethodStroke(QObject* box, const QInputMethodEvent& event);
     bool MaterialTakesKey(char key);
     void FitOuterSize();
 

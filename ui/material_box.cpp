@@ -101,17 +101,25 @@ quorin::MaterialBoxState ReadMaterialBox(const QComboBox* box) {
     return state;
 }
 
-bool CompleteMaterialBox(QComboBox* box, char key, bool& changeFired) {
+void ReportMaterialChange(QComboBox* box) {
+    emit box->editTextChanged(box->currentText());
+}
+
+bool CompleteMaterialBox(QComboBox* box, char key) {
     quorin::MaterialBoxState state = ReadMaterialBox(box);
+    bool changeFired = false;
     if (!quorin::MaterialComplete(state, quorin::MaterialEntries(), key, changeFired)) return false;
-    // The typed text keeps its case ("gGG 7.02"), so the line edit gets the
-    // completed text after the entry is made current; both silently, as the
-    // caller reports the change only when the selected entry changed.
+    // The line edit shows the entry's own text for a moment when the entry
+    // becomes current, and then the completed text, which keeps the typed
+    // case ("gGG 7.02"); neither is a change of its own. The combo box still
+    // reports a new current index.
     QLineEdit* edit = box->lineEdit();
-    const QSignalBlocker quietBox(box);
-    const QSignalBlocker quietEdit(edit);
-    box->setCurrentIndex(state.selectedEntry);
-    edit->setText(QString::fromLatin1(state.text.data(), qsizetype(state.text.size())));
-    edit->setSelection(state.selStart, state.selLength);
+    {
+        const QSignalBlocker quietEdit(edit);
+        box->setCurrentIndex(state.selectedEntry);
+        edit->setText(QString::fromLatin1(state.text.data(), qsizetype(state.text.size())));
+        edit->setSelection(state.selStart, state.selLength);
+    }
+    if (changeFired) ReportMaterialChange(box);
     return true;
 }

@@ -33,8 +33,16 @@ void SetNumericMode(QComboBox* box, int mode);
 // key rules read them.
 quorin::MaterialBoxState ReadMaterialBox(const QComboBox* box);
 
+// The box's change event (editTextChanged, which MaterialChange runs on) for
+// a change that the line edit does not report itself: completion that
+// reaches another entry, Backspace that removes nothing.
+void ReportMaterialChange(QComboBox* box);
+
 // The box's own completion of an accepted character: shows the completed
-// entry with the completed rest selected and makes it the selected entry,
-// without reporting a text change. False when no entry begins with the typed
-// text; changeFired tells whether the selected entry changed.
-bool CompleteMaterialBox(QComboBox* box, char key, bool& changeFired);
+// entry with the completed rest selected and makes it the selected entry.
+// The change event fires only when the selected entry changed, not for a
+// new text of the same entry:
+//   "[Material]", 'q'       -> "q[uartz 2.66]", quartz; change event
+//   then 'u'                -> "qu[artz 2.66]", quartz; none
+// False, changing nothing, when no entry begins with the typed text.
+bool CompleteMaterialBox(QComboBox* box, char key);

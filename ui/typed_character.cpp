@@ -2,8 +2,9 @@
 
 std::optional<char> TypedCharacter(int key, Qt::KeyboardModifiers modifiers, const QString& text) {
     const bool ctrl = modifiers & Qt::ControlModifier;
-    const bool alt = modifiers & Qt::AltModifier;
-    // Alt with a letter is a menu's access key, not typing.
+    const bool alt = modifiers & (Qt::AltModifier | Qt::MetaModifier);
+    // Alt with a letter is a menu's access key, not typing; the Windows and
+    // Meta key types nothing either.
     if (alt && !ctrl) return std::nullopt;
 
     switch (key) {
@@ -40,6 +41,12 @@ std::optional<char> TypedCharacter(int key, Qt::KeyboardModifiers modifiers, con
     // rule, so it is handed on as one that every rule rejects.
     if (c > 0x7e) return '?';
     return char(c);
+}
+
+bool CarriesUntypedText(const QKeyEvent& event) {
+    if (TypedCharacter(event)) return false;
+    const QString text = event.text();
+    return !text.isEmpty() && text.front().isPrint();
 }
 
 std::string SingleByteText(const QString& text) {

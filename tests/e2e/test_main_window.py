@@ -258,7 +258,10 @@ def run_case(desk, function, first):
     return error
 
 
-def main(argv):
+def main(argv, cases=None):
+    """Runs the cases (this file's own by default) against the program named
+    in argv; returns the exit status."""
+    cases = CASES if cases is None else cases
     if len(argv) != 2:
         print(f"usage: {argv[0]} PROGRAM  (run through run_e2e.sh)", file=sys.stderr)
         return 2
@@ -273,7 +276,7 @@ def main(argv):
                      artifacts=artifacts) as desk:
             print(f"desktop {desk.display} ready in {time.monotonic() - began:.2f} s",
                   flush=True)
-            for index, function in enumerate(CASES):
+            for index, function in enumerate(cases):
                 case_began = time.monotonic()
                 error = run_case(desk, function, first=index == 0)
                 took = time.monotonic() - case_began
@@ -301,7 +304,7 @@ def main(argv):
         keep_artifacts = True
         failures += 1
     total = time.monotonic() - began
-    print(f"{passed} of {len(CASES)} cases passed in {total:.2f} s")
+    print(f"{passed} of {len(cases)} cases passed in {total:.2f} s")
     if keep_artifacts:
         print(f"artifacts: {artifacts}")
     else:

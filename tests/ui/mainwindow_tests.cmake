@@ -12,3 +12,4 @@ endfunction()
 
 quorin_mainwindow_test(mainwindow_tests mainwindow_test.cpp)
 quorin_mainwindow_test(mainwindow_support_tests mainwindow_support_test.cpp)
+quorin_mainwindow_test(key_rules_tests key_rules_test.cpp)
