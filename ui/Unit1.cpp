@@ -23,6 +23,7 @@
 #include "typed_character.h"
 #include "weight_calculation.h"
 #include "window_font.h"
+#include "window_scale.h"
 
 namespace {
 
@@ -32,10 +33,16 @@ constexpr QSize LargestOuterSize(411, 220);
 constexpr QPoint StartPlace(198, 107);
 constexpr QColor Background(192, 220, 192);
 
+// The window's places and sizes follow its text height; see window_scale.h.
+const LayoutScale& Scale() {
+    static const LayoutScale scale(WindowFont());
+    return scale;
+}
+
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
-    label->move(left, top);
+    label->move(Scale()(QPoint(left, top)));
     label->adjustSize();  // as wide as its caption
     return label;
 }
@@ -45,7 +52,7 @@ QLineEdit* AddEditBox(QWidget* parent, const char* name, const QString& accessib
     auto* box = new QLineEdit(parent);
     box->setObjectName(QLatin1String(name));
     box->setAccessibleName(accessibleName);
-    box->setGeometry(place);
+    box->setGeometry(Scale()(place));
     return box;
 }
 
@@ -54,7 +61,7 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(QLatin1String(name));
     button->setAccessibleName(caption);
-    button->setGeometry(place);
+    button->setGeometry(Scale()(place));
     return button;
 }
 
@@ -99,7 +106,7 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     Material = new QComboBox(client);
     Material->setObjectName(QStringLiteral("Material"));
     Material->setAccessibleName(tr("Material"));
-    Material->setGeometry(176, 48, 201, 21);
+    Material->setGeometry(Scale()(QRect(176, 48, 201, 21)));
     SetUpMaterialBox(Material);
     Material->setEditText(tr("Material"));
 
@@ -115,7 +122,7 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
 
     MaterialInfo = new QPlainTextEdit(client);
     MaterialInfo->setObjectName(QStringLiteral("MaterialInfo"));
-    MaterialInfo->setGeometry(144, 8, 177, 17);
+    MaterialInfo->setGeometry(Scale()(QRect(144, 8, 177, 17)));
     MaterialInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
     MaterialInfo->setFocusPolicy(Qt::NoFocus);
     MaterialInfo->setPlainText(TableText());
@@ -135,10 +142,14 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
 
     FormImage = new QLabel(client);
     FormImage->setObjectName(QStringLiteral("FormImage"));
-    FormImage->setGeometry(340, 77, 36, 36);
+    FormImage->setGeometry(Scale()(QRect(340, 77, 36, 36)));
     FormImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    FormImage->setPixmap(quorin::FormGemPixmap());  // natural size, not stretched
-    setWindowIcon(quorin::GemIcon());
+    // Natural size, not stretched; on a scaled layout the picture keeps its
+    // share of the window.
+    QPixmap picture = quorin::FormGemPixmap();
+    if (Scale().factor() != 1 && !picture.isNull())
+        picture = picture.scaled(FormImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    FormImage->setPixmap(picture);
 
     setTabOrder(VolFactor, Width);
     setTabOrder(Width, Material);
@@ -162,7 +173,7 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     VolFactor->setFocus(Qt::TabFocusReason);
     VolFactor->selectAll();
 
-    move(StartPlace);
+    move(Scale()(StartPlace));
     FitOuterSize();
 }
 
@@ -357,9 +368,9 @@ void TQuorin::FitOuterSize() {
     if (frameRead_) return;
     const QSize frame = frameGeometry().size() - geometry().size();
     if (!frame.isNull()) frameRead_ = true;
-    const QSize least = OuterSize - frame;
+    const QSize least = Scale()(OuterSize) - frame;
     if (minimumSize() == least) return;
     setMinimumSize(least);
-    setMaximumSize(LargestOuterSize - frame);
+    setMaximumSize(Scale()(LargestOuterSize) - frame);
     resize(least);
 }

@@ -15,5 +15,6 @@ inline constexpr char MsSansSerifFile[] = "/usr/share/wine/fonts/ms_sans_serif.t
 // file cannot be loaded.
 QFont LoadWindowFont(const QString& fontFile);
 
-// LoadWindowFont(MsSansSerifFile), loaded once.
+// LoadWindowFont(MsSansSerifFile), loaded once; the system sans at 8 pt on a
+// screen where the bitmap font cannot be drawn true (not 96 dpi, or scaled).
 const QFont& WindowFont();
