@@ -109,6 +109,9 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     Material->setGeometry(Scale()(QRect(176, 48, 201, 21)));
     SetUpMaterialBox(Material);
     Material->setEditText(tr("Material"));
+    // The focus goes to the box's text field, so that is what a screen reader
+    // names when the user tabs there.
+    Material->lineEdit()->setAccessibleName(tr("Material"));
 
     Calculate = AddButton(client, "Calculate", tr("Calculate"), {16, 88, 70, 21});
     ClearForm = AddButton(client, "ClearForm", tr("Clear Form"), {96, 88, 70, 21});
@@ -135,8 +138,10 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setNativeMenuBar(false);
+    MainMenu1->setAccessibleName(tr("Menu bar"));
     Help1 = MainMenu1->addMenu(tr("&Help"));
     Help1->setObjectName(QStringLiteral("Help1"));
+    Help1->setAccessibleName(tr("Help"));
     About1 = Help1->addAction(tr("&About"));
     About1->setObjectName(QStringLiteral("About1"));
 
@@ -150,6 +155,12 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     if (Scale().factor() != 1 && !picture.isNull())
         picture = picture.scaled(FormImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     FormImage->setPixmap(picture);
+    FormImage->setAccessibleName(tr("Red-orange trillion-cut gem"));
+
+    // Screen readers name a box by its label.
+    LabelVolume->setBuddy(VolFactor);
+    LabelWidth->setBuddy(Width);
+    LabelMaterial->setBuddy(Material);
 
     setTabOrder(VolFactor, Width);
     setTabOrder(Width, Material);

@@ -1,5 +1,7 @@
 #include "Unit2.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QColor>
 #include <QDesktopServices>
@@ -8,6 +10,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMargins>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QPushButton>
@@ -19,20 +22,20 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <initializer_list>
+#include <mutex>
 
 #include "about_contact.h"
 #include "gem_pictures.h"
+#include "window_font.h"
+#include "window_scale.h"
 
 TAboutBox* AboutBox = nullptr;
 
 namespace {
-
-QFont WindowFont() {
-    return QFont(QStringLiteral("MS Sans Serif"), 8);
-}
 
 void SetBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -41,18 +44,41 @@ void SetBackground(QWidget* widget, const QColor& colour) {
     widget->setAutoFillBackground(true);
 }
 
+// The window's places and sizes follow its text height; see window_scale.h.
+const LayoutScale& Scale() {
+    static const LayoutScale scale(WindowFont());
+    return scale;
+}
+
 // A label that sizes itself to its text, drawn from its top-left corner.
 void PlaceLabel(QLabel* label, int left, int top, int height) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label->setGeometry(left, top, label->sizeHint().width(), height);
+    const QRect place = Scale()(QRect(left, top, 0, height));
+    label->setGeometry(place.left(), place.top(), label->sizeHint().width(), place.height());
 }
 
 // A wrapping label keeps its width and grows to hold all its lines.
 void PlaceWrappingLabel(QLabel* label, int left, int top, int width) {
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
-    label->setGeometry(left, top, width, label->heightForWidth(width));
+    const QRect place = Scale()(QRect(left, top, width, 0));
+    label->setGeometry(place.left(), place.top(), place.width(),
+                       label->heightForWidth(place.width()));
 }
+
+// Qt 6.4's QTextEdit reads the first format of the clipboard without asking
+// whether there is one, so pasting from an empty clipboard (Ctrl+V,
+// Shift+Insert, or the middle button with nothing selected on X11) crashes.
+// An empty clipboard has nothing to paste.
+class HelpTextEdit : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        if (source && !source->formats().isEmpty()) QTextEdit::insertFromMimeData(source);
+    }
+};
 
 void SetUnderline(QLabel* label, bool underline) {
     QFont font = label->font();
@@ -85,6 +111,29 @@ void AppendLine(QTextCursor& caret, const QString& line) {
     caret.movePosition(QTextCursor::End);
     caret.insertText(line);
     caret.insertBlock();
+}
+
+// A QFrame reads as a "frame" to accessibility tools, the role of a top-level
+// window; a screen reader would announce the panel as a window of its own.
+QAccessibleInterface* PanelAccessible(const QString& className, QObject* object) {
+    const auto* box = qobject_cast<TAboutBox*>(object->parent());
+    if (className != QLatin1String("QFrame") || !box || object != box->Panel1) return nullptr;
+    return new QAccessibleWidget(box->Panel1, QAccessible::Grouping);
+}
+
+// The shell's default action for a URL. Its result is ignored, as the window
+// has nothing to say about it. A desktop without any program that opens URLs
+// makes Qt warn on every click; the user hears it from us once instead.
+void ShellOpen(const QUrl& url) {
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+    const bool handedOn = QDesktopServices::openUrl(url);
+    qInstallMessageHandler(previous);
+    static bool told = false;
+    if (handedOn || told) return;
+    told = true;
+    qWarning("Quorin: no program to open links was found (xdg-open, from xdg-utils, is one), "
+             "so the e-mail and website links in the About window do nothing.");
 }
 
 // The frame that the window manager draws around a window's client area.
@@ -127,7 +176,7 @@ TAboutBox::TAboutBox(QWidget* parent)
       Comments(new QLabel(
           tr("This software is based in part on the work of the Independent JPEG Group."), Panel1)),
       OKButton(new QPushButton(tr("Close"), this)),
-      HelpText(new QTextEdit(this)),
+      HelpText(new HelpTextEdit(this)),
       LabelEmail(new QLabel(QString::fromLatin1(quorin::ContactEmail), Panel1)),
       LabelWebsite(new QLabel(QString::fromLatin1(quorin::WebsiteHost), Panel1)),
       Rights(new QLabel(tr("Free software under the MIT License."), Panel1)) {
@@ -135,10 +184,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     setWindowTitle(tr("About Quorin"));
     setFont(WindowFont());
     SetBackground(this, QColor(0, 128, 128));
-    setFixedSize(258, 388);
+    setFixedSize(Scale()(QSize(258, 388)));
 
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 8, 241, 193);
+    Panel1->setGeometry(Scale()(QRect(8, 8, 241, 193)));
     // A box frame drawn sunken is a 1-pixel lowered bevel around a 1-pixel
     // raised one, in the classic grey and white.
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
@@ -149,11 +198,16 @@ TAboutBox::TAboutBox(QWidget* parent)
     bevel.setColor(QPalette::Light, QColor(255, 255, 255));
     bevel.setColor(QPalette::Dark, QColor(128, 128, 128));
     Panel1->setPalette(bevel);
+    // Qt keeps every factory it is given, so one for all About windows.
+    static std::once_flag panelRole;
+    std::call_once(panelRole, [] { QAccessible::installFactory(PanelAccessible); });
+    Panel1->setAccessibleName(tr("Product information"));
 
     AboutImage->setObjectName(QStringLiteral("AboutImage"));
-    AboutImage->setGeometry(8, 8, 65, 65);
+    AboutImage->setGeometry(Scale()(QRect(8, 8, 65, 65)));
     AboutImage->setScaledContents(true);
     AboutImage->setPixmap(quorin::AboutGemPixmap());
+    AboutImage->setAccessibleName(tr("Red-orange trillion-cut gem"));
 
     ProductName->setObjectName(QStringLiteral("ProductName"));
     QFont productFont(QStringLiteral("Arial"), 10, QFont::Bold, true);
@@ -173,22 +227,33 @@ TAboutBox::TAboutBox(QWidget* parent)
     LabelEmail->setFont(WindowFont());
     PlaceLabel(LabelEmail, 8, 120, 13);
     LabelEmail->installEventFilter(this);
+    LabelEmail->setAccessibleDescription(tr("Click to write an e-mail to the maker"));
 
     LabelWebsite->setObjectName(QStringLiteral("LabelWebsite"));
     PlaceLabel(LabelWebsite, 8, 136, 13);
     LabelWebsite->installEventFilter(this);
+    LabelWebsite->setAccessibleDescription(tr("Click to open the maker's website"));
 
     Comments->setObjectName(QStringLiteral("Comments"));
     PlaceWrappingLabel(Comments, 8, 160, 223);
 
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(106, 364, 50, 21);
+    OKButton->setGeometry(Scale()(QRect(106, 364, 50, 21)));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 
     HelpText->setObjectName(QStringLiteral("HelpText"));
-    HelpText->setGeometry(8, 208, 241, 153);
-    HelpText->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    HelpText->setGeometry(Scale()(QRect(8, 208, 241, 153)));
+    HelpText->setAccessibleName(tr("Instructions"));
+    // The classic 2-pixel sunken edge of an edit box; the style's own panel
+    // would be a flat line in a darker shade of the window's teal.
+    HelpText->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    QPalette edge = HelpText->palette();
+    edge.setColor(QPalette::Dark, QColor(128, 128, 128));
+    edge.setColor(QPalette::Light, QColor(255, 255, 255));
+    edge.setColor(QPalette::Shadow, QColor(64, 64, 64));
+    edge.setColor(QPalette::Midlight, QColor(192, 192, 192));
+    HelpText->setPalette(edge);
     HelpText->setLineWrapMode(QTextEdit::WidgetWidth);
     HelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     HelpText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -217,15 +282,12 @@ void TAboutBox::FormCreate(QObject* /*Sender*/) {
     HelpText->setTextCursor(caret);
 }
 
-// The desktop's answer is not ours to report: with no mail program or browser
-// the click simply does nothing visible.
 void TAboutBox::LabelEmailClick(QObject* /*Sender*/) {
-    QDesktopServices::openUrl(
-        QUrl(QStringLiteral("mailto:") + QLatin1String(quorin::ContactEmail)));
+    ShellOpen(QUrl(QStringLiteral("mailto:") + QLatin1String(quorin::ContactEmail)));
 }
 
 void TAboutBox::LabelWebsiteClick(QObject* /*Sender*/) {
-    QDesktopServices::openUrl(QUrl(QStringLiteral("http://") + QLatin1String(quorin::WebsiteHost)));
+    ShellOpen(QUrl(QStringLiteral("http://") + QLatin1String(quorin::WebsiteHost)));
 }
 
 void TAboutBox::LabelEmailMouseLeave(QObject* /*Sender*/) {
@@ -260,8 +322,37 @@ void TAboutBox::showEvent(QShowEvent* event) {
         const QPoint outerTopLeft = CentredOnScreen(screen()->geometry(), size().grownBy(frame));
         setGeometry(QRect(outerTopLeft + QPoint(frame.left(), frame.top()), size()));
         HelpText->verticalScrollBar()->setValue(0);
+        // No frame on other windows: no window manager, nothing to wait for.
+        centring_ = frame.isNull() ? Centring::Done : Centring::AwaitingFrame;
     }
     QDialog::showEvent(event);
+}
+
+// A window manager may frame a fixed-size dialog differently from the main
+// window (openbox gives it no resize handle), and the frame is known only
+// once the window is mapped: then the first showing is centred again on the
+// real outer size. Qt reads the frame again only when the window manager
+// configures the window, which openbox does not always do after framing it,
+// and a frame read while it is being built can be nonsense (negative). If
+// there is still no frame by the time the window is active, a one-pixel move
+// makes the window manager configure it, and the next event brings the frame.
+bool TAboutBox::event(QEvent* event) {
+    const bool handled = QDialog::event(event);
+    if (event->type() == QEvent::Hide) centring_ = Centring::Done;
+    if (centring_ == Centring::Done || !isVisible()) return handled;
+    const QMargins frame = FrameMargins(this);
+    const bool known = !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 &&
+                       frame.right() >= 0 && frame.bottom() >= 0;
+    if (known) {
+        centring_ = Centring::Done;
+        const QPoint place = CentredOnScreen(screen()->geometry(), frameGeometry().size());
+        if (frameGeometry().topLeft() != place) move(place);
+    } else if (event->type() == QEvent::WindowActivate &&
+               centring_ == Centring::AwaitingFrame) {
+        centring_ = Centring::FrameRequested;
+        move(pos() + QPoint(1, 0));
+    }
+    return handled;
 }
 
 // The window has no cancel button, so Escape closes nothing; Close and the

@@ -49,9 +49,16 @@ public slots:
     void LabelWebsiteMouseLeave(QObject* Sender);
 
 protected:
+    bool event(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The first showing is centred on a guess at the window manager's frame
+    // and centred again once the real frame is known.
+    enum class Centring { Done, AwaitingFrame, FrameRequested };
+    Centring centring_ = Centring::Done;
 };
 
 // Created by start-up, lives until the program ends.

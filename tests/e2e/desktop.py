@@ -24,6 +24,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 import pyatspi
 
@@ -460,6 +461,23 @@ class Desktop:
         self.xdotool("mousemove", str(x + width // 2), str(y + height // 2),
                      "click", str(button))
 
+    def frame_extents(self, window_id):
+        """(left, right, top, bottom) of the frame the window manager drew
+        around a window; zeros without a window manager."""
+        out = self.run(["xprop", "-id", str(window_id), "-notype", "_NET_FRAME_EXTENTS"],
+                       check=False)
+        numbers = out.partition("=")[2].replace(",", " ").split()
+        return tuple(int(n) for n in numbers) if len(numbers) == 4 else (0, 0, 0, 0)
+
+    def wait_for_exit(self, timeout=None):
+        """Waits for the program to end by itself; returns its exit status."""
+        process = self._program
+        if process is None:
+            raise HarnessError("the program is not running")
+        poll(lambda: process.poll() is not None, timeout or self.step_timeout,
+             "the program to exit")
+        return process.returncode
+
     def screenshot(self, name):
         """Saves the whole screen as PNG in the artifacts folder; returns the path."""
         path = os.path.join(self.artifacts, name if name.endswith(".png") else name + ".png")
@@ -579,6 +597,13 @@ class Desktop:
             self.wait_until_no_dialog()
         return found
 
+    def window_of(self, dialog):
+        """The X window id of a dialog, for xdotool and xprop."""
+        wid = self._window_of(dialog)
+        if wid is None:
+            raise HarnessError(f"no X window for {dialog!r}")
+        return wid
+
     def _window_of(self, dialog):
         out = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self._program.pid),
                         "--name", f"^{dialog.title}$"], check=False)
@@ -620,3 +645,88 @@ def _end_process(process, grace=3):
 
 def _raise_terminated(signum, _frame):
     raise Terminated(f"terminated by signal {signum}")
+
+
+class CaseFailure(Exception):
+    """A test case saw something other than it expected."""
+
+
+def expect(actual, expected, what):
+    if actual != expected:
+        raise CaseFailure(f"{what}: expected {expected!r}, got {actual!r}")
+
+
+def run_cases(cases, program, window_title):
+    """Runs test cases, each a function of a Desktop, on a fresh program each.
+
+    Prints one PASS or FAIL line per case and returns the exit status for the
+    script (0 when all passed). Screenshots and the program's output of failed
+    cases are kept in $E2E_ARTIFACTS, or in a temporary folder that it names.
+    """
+    artifacts = os.environ.get("E2E_ARTIFACTS") or tempfile.mkdtemp(prefix="e2e-")
+    keep_artifacts = bool(os.environ.get("E2E_ARTIFACTS"))
+    window_manager = os.environ.get("E2E_WINDOW_MANAGER", "1") != "0"
+    failures = passed = 0
+    began = time.monotonic()
+    try:
+        with Desktop(program, window_title, window_manager=window_manager,
+                     artifacts=artifacts) as desk:
+            print(f"desktop {desk.display} ready in {time.monotonic() - began:.2f} s",
+                  flush=True)
+            for index, function in enumerate(cases):
+                case_began = time.monotonic()
+                error = _run_case(desk, function, first=index == 0)
+                took = time.monotonic() - case_began
+                if error is None:
+                    passed += 1
+                    print(f"PASS {function.__name__} ({took:.2f} s)", flush=True)
+                    continue
+                failures += 1
+                keep_artifacts = True
+                print(f"FAIL {function.__name__} ({took:.2f} s): {error}", flush=True)
+                try:
+                    print(f"     screenshot: {desk.screenshot(function.__name__)}")
+                except HarnessError as failure:
+                    print(f"     no screenshot: {failure}")
+                output = desk.program_output().strip()
+                if output:
+                    print("     program output:\n       " + output.replace("\n", "\n       "))
+    except (HarnessError, OSError) as failure:
+        print(f"FAIL desktop: {failure}", flush=True)
+        keep_artifacts = True
+        failures += 1
+    except Terminated as stop:
+        print(f"FAIL run: {stop} (out of time?); the desktop was torn down", flush=True)
+        keep_artifacts = True
+        failures += 1
+    print(f"{passed} of {len(cases)} cases passed in {time.monotonic() - began:.2f} s")
+    if keep_artifacts:
+        print(f"artifacts: {artifacts}")
+    else:
+        shutil.rmtree(artifacts, ignore_errors=True)
+    return 1 if failures else 0
+
+
+def _run_case(desk, function, first):
+    """Runs one case on a fresh program (the first one on the program already
+    started); returns an error text or None."""
+    error = None
+    try:
+        if not first or not desk.program_running():
+            desk.restart_program()
+        function(desk)
+    except (CaseFailure, HarnessError) as failure:
+        error = str(failure)
+    except Exception:  # noqa: BLE001 - an accessibility call that broke is a failure too
+        error = traceback.format_exc().strip()
+    if not desk.program_running():
+        return error
+    if error is not None and not desk.responding():
+        return error + " (the program does not respond)"
+    try:
+        stray = desk.close_stray_dialogs()
+        if stray and error is None:
+            error = f"a dialog was left open: {stray[0]!r}"
+    except Exception as failure:  # noqa: BLE001
+        error = error or f"could not check for open dialogs: {failure}"
+    return error

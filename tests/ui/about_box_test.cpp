@@ -5,11 +5,13 @@
 // Every modal showing runs under a watchdog: a dialog still open after a few
 // seconds is closed and fails the test instead of hanging it.
 
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -93,6 +95,7 @@ private slots:
     void centred_position();
     void enter_closes_on_close_and_breaks_the_line_in_help_text();
     void escape_leaves_it_open_title_bar_close_rejects();
+    void paste_into_help_text_from_an_empty_clipboard_does_nothing();
 
 private:
     std::unique_ptr<TAboutBox> box;
@@ -464,6 +467,20 @@ void AboutBoxTest::centred_position() {
     QFETCH(QSize, outer);
     QFETCH(QPoint, expected);
     QCOMPARE(CentredOnScreen(screen, outer), expected);
+}
+
+// Qt 6.4's rich-text paste crashed on an empty clipboard; the help text
+// must simply take nothing, and still take real text.
+void AboutBoxTest::paste_into_help_text_from_an_empty_clipboard_does_nothing() {
+    const QString before = box->HelpText->toPlainText();
+    box->HelpText->setFocus();
+    QApplication::clipboard()->setMimeData(new QMimeData);
+    QTest::keyClick(box->HelpText, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(box->HelpText, Qt::Key_Insert, Qt::ShiftModifier);
+    QCOMPARE(box->HelpText->toPlainText(), before);
+    QApplication::clipboard()->setText(QStringLiteral("pasted"));
+    QTest::keyClick(box->HelpText, Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(box->HelpText->toPlainText().contains(QStringLiteral("pasted")));
 }
 
 void AboutBoxTest::enter_closes_on_close_and_breaks_the_line_in_help_text() {

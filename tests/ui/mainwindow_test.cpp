@@ -239,7 +239,7 @@ void TQuorinTest::controls_data() {
                             << "Result";
     QTest::newRow("FormImage") << "FormImage"
                                << "QLabel" << QRect(340, 77, 36, 36) << ""
-                               << "";
+                               << "Red-orange trillion-cut gem";
     QTest::newRow("MaterialInfo") << "MaterialInfo"
                                   << "QPlainTextEdit" << QRect(144, 8, 177, 17) << ""
                                   << "";

@@ -13,3 +13,8 @@ endfunction()
 quorin_mainwindow_test(mainwindow_tests mainwindow_test.cpp)
 quorin_mainwindow_test(mainwindow_support_tests mainwindow_support_test.cpp)
 quorin_mainwindow_test(key_rules_tests key_rules_test.cpp)
+
+# Both windows at 144 dpi, where the layout must grow with the text.
+quorin_mainwindow_test(window_scale_tests window_scale_test.cpp)
+set_tests_properties(window_scale_tests PROPERTIES
+  ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=144")
