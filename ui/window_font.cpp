@@ -31,6 +31,9 @@ QFont LoadWindowFont(const QString& fontFile) {
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (!families.isEmpty()) return QFont(families.front(), 8);
     }
+    qWarning("Quorin: the window font MS Sans Serif (%s, from the package fonts-wine) "
+             "was not found, so the windows use the system's sans instead.",
+             qPrintable(fontFile));
     return SystemSans();
 }
 

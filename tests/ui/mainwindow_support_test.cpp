@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QTest>
 #include <stdexcept>
 
@@ -259,6 +260,9 @@ void SupportTest::windowFont() {
 }
 
 void SupportTest::windowFontWithoutTheFile() {
+    // The user is told once, in plain words, why the windows look different.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("MS Sans Serif .*fonts-wine.* not found")));
     const QFont font = LoadWindowFont(QStringLiteral("/nonexistent/ms_sans_serif.ttf"));
     QCOMPARE(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     QCOMPARE(font.pointSize(), 8);
