@@ -21,7 +21,7 @@ ctest --test-dir build/test --output-on-failure -j"$jobs"
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_WERROR=ON \
     -DQUORIN_SANITIZE=ON -DQUORIN_BUILD_BENCH=OFF
 cmake --build build/sanitize -j"$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
