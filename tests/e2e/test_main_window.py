@@ -11,16 +11,12 @@ folder it names ($E2E_ARTIFACTS, or a temporary folder).
 """
 
 import os
-import shutil
 import sys
-import tempfile
-import time
-import traceback
 
 import pyatspi
 
-from desktop import (ROLE_COMBO_BOX, ROLE_LIST, ROLE_PUSH_BUTTON, ROLE_TEXT, Desktop,
-                     HarnessError, Terminated, describe, has_state, text_of, walk)
+from desktop import (ROLE_COMBO_BOX, ROLE_LIST, ROLE_PUSH_BUTTON, ROLE_TEXT, CaseFailure,
+                     HarnessError, describe, expect, has_state, run_cases, text_of, walk)
 
 CAPTION = "Quorin"
 CONTROL_NAMES = ("Volume Factor", "Width in MM", "Material", "Calculate", "Clear Form", "Result")
@@ -29,15 +25,6 @@ START_TEXTS = {"Volume Factor": ".000", "Width in MM": "", "Material": "Material
 MATERIAL_COUNT = 203
 QUARTZ = "quartz 2.66"
 INVALID_GRAVITY = "Please enter valid specific gravity value!"
-
-
-class CaseFailure(Exception):
-    pass
-
-
-def expect(actual, expected, what):
-    if actual != expected:
-        raise CaseFailure(f"{what}: expected {expected!r}, got {actual!r}")
 
 
 class MainWindow:
@@ -236,28 +223,6 @@ def clear_form_restores_starting_texts(desk):
 
 # ----- runner ---------------------------------------------------------------
 
-def run_case(desk, function, first):
-    """Runs one case on a fresh program; returns an error text or None."""
-    error = None
-    try:
-        if not first:
-            desk.restart_program()
-        function(desk)
-    except (CaseFailure, HarnessError) as failure:
-        error = str(failure)
-    except Exception:  # noqa: BLE001 - an accessibility call that broke is a failure too
-        error = traceback.format_exc().strip()
-    if error is not None and desk.program_running() and not desk.responding():
-        return error + " (the program does not respond)"
-    try:
-        stray = desk.close_stray_dialogs() if desk.program_running() else []
-        if stray and error is None:
-            error = f"a dialog was left open: {stray[0]!r}"
-    except Exception as failure:  # noqa: BLE001
-        error = error or f"could not check for open dialogs: {failure}"
-    return error
-
-
 def main(argv, cases=None):
     """Runs the cases (this file's own by default) against the program named
     in argv; returns the exit status."""
@@ -265,51 +230,7 @@ def main(argv, cases=None):
     if len(argv) != 2:
         print(f"usage: {argv[0]} PROGRAM  (run through run_e2e.sh)", file=sys.stderr)
         return 2
-    program = os.path.abspath(argv[1])
-    artifacts = os.environ.get("E2E_ARTIFACTS") or tempfile.mkdtemp(prefix="quorin-e2e-")
-    keep_artifacts = bool(os.environ.get("E2E_ARTIFACTS"))
-    window_manager = os.environ.get("E2E_WINDOW_MANAGER", "1") != "0"
-    failures = passed = 0
-    began = time.monotonic()
-    try:
-        with Desktop([program], CAPTION, window_manager=window_manager,
-                     artifacts=artifacts) as desk:
-            print(f"desktop {desk.display} ready in {time.monotonic() - began:.2f} s",
-                  flush=True)
-            for index, function in enumerate(cases):
-                case_began = time.monotonic()
-                error = run_case(desk, function, first=index == 0)
-                took = time.monotonic() - case_began
-                if error is None:
-                    passed += 1
-                    print(f"PASS {function.__name__} ({took:.2f} s)", flush=True)
-                    continue
-                failures += 1
-                keep_artifacts = True
-                print(f"FAIL {function.__name__} ({took:.2f} s): {error}", flush=True)
-                try:
-                    shot = desk.screenshot(f"{function.__name__}.png")
-                    print(f"     screenshot: {shot}")
-                except HarnessError as failure:
-                    print(f"     no screenshot: {failure}")
-                output = desk.program_output().strip()
-                if output:
-                    print("     program output:\n       " + output.replace("\n", "\n       "))
-    except (HarnessError, OSError) as failure:
-        print(f"FAIL desktop: {failure}", flush=True)
-        keep_artifacts = True
-        failures += 1
-    except Terminated as stop:
-        print(f"FAIL run: {stop} (out of time?); the desktop was torn down", flush=True)
-        keep_artifacts = True
-        failures += 1
-    total = time.monotonic() - began
-    print(f"{passed} of {len(cases)} cases passed in {total:.2f} s")
-    if keep_artifacts:
-        print(f"artifacts: {artifacts}")
-    else:
-        shutil.rmtree(artifacts, ignore_errors=True)
-    return 1 if failures else 0
+    return run_cases(cases, [os.path.abspath(argv[1])], CAPTION)
 
 
 if __name__ == "__main__":
