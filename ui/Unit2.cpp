@@ -52,14 +52,12 @@ const LayoutScale& Scale() {
 
 // A label that sizes itself to its text, drawn from its top-left corner.
 void PlaceLabel(QLabel* label, int left, int top, int height) {
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QRect place = Scale()(QRect(left, top, 0, height));
     label->setGeometry(place.left(), place.top(), label->sizeHint().width(), place.height());
 }
 
 // A wrapping label keeps its width and grows to hold all its lines.
 void PlaceWrappingLabel(QLabel* label, int left, int top, int width) {
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setWordWrap(true);
     const QRect place = Scale()(QRect(left, top, width, 0));
     label->setGeometry(place.left(), place.top(), place.width(),
@@ -212,30 +210,23 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProductName->setObjectName(QStringLiteral("ProductName"));
     QFont productFont(QStringLiteral("Arial"), 10, QFont::Bold, true);
     ProductName->setFont(productFont);
-    PlaceLabel(ProductName, 80, 16, 16);
 
     Version->setObjectName(QStringLiteral("Version"));
-    PlaceLabel(Version, 88, 48, 13);
 
     Copyright->setObjectName(QStringLiteral("Copyright"));
-    PlaceWrappingLabel(Copyright, 8, 80, 163);
 
     Rights->setObjectName(QStringLiteral("Rights"));
-    PlaceLabel(Rights, 8, 96, 13);
 
     LabelEmail->setObjectName(QStringLiteral("LabelEmail"));
     LabelEmail->setFont(WindowFont());
-    PlaceLabel(LabelEmail, 8, 120, 13);
     LabelEmail->installEventFilter(this);
     LabelEmail->setAccessibleDescription(tr("Click to write an e-mail to the maker"));
 
     LabelWebsite->setObjectName(QStringLiteral("LabelWebsite"));
-    PlaceLabel(LabelWebsite, 8, 136, 13);
     LabelWebsite->installEventFilter(this);
     LabelWebsite->setAccessibleDescription(tr("Click to open the maker's website"));
 
     Comments->setObjectName(QStringLiteral("Comments"));
-    PlaceWrappingLabel(Comments, 8, 160, 223);
 
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(Scale()(QRect(106, 364, 50, 21)));
@@ -262,7 +253,25 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     setTabOrder(OKButton, HelpText);
 
+    for (QLabel* label : {ProductName, Version, Copyright, Rights, LabelEmail, LabelWebsite,
+                          Comments})
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+
     FormCreate(this);
+}
+
+// Sizing a label to its text loads its font, Arial for the product name, and
+// lays the text out: work that start-up, which only creates this window
+// hidden, need not wait for. It is done before the window is first shown.
+void TAboutBox::PlaceLabels() {
+    PlaceLabel(ProductName, 80, 16, 16);
+    PlaceLabel(Version, 88, 48, 13);
+    PlaceWrappingLabel(Copyright, 8, 80, 163);
+    PlaceLabel(Rights, 8, 96, 13);
+    PlaceLabel(LabelEmail, 8, 120, 13);
+    PlaceLabel(LabelWebsite, 8, 136, 13);
+    PlaceWrappingLabel(Comments, 8, 160, 223);
+    labelsPlaced_ = true;
 }
 
 void TAboutBox::FormCreate(QObject* /*Sender*/) {
@@ -317,6 +326,7 @@ void TAboutBox::LabelWebsiteMouseLeave(QObject* /*Sender*/) {
 // reader should start at the heading instead. The children have had their
 // show events by now, so the scrolling has happened and can be undone.
 void TAboutBox::showEvent(QShowEvent* event) {
+    if (!labelsPlaced_) PlaceLabels();
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
         const QMargins frame = ExpectedFrame(this);
         const QPoint outerTopLeft = CentredOnScreen(screen()->geometry(), size().grownBy(frame));

@@ -55,6 +55,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void PlaceLabels();
+    bool labelsPlaced_ = false;
+
     // The first showing is centred on a guess at the window manager's frame
     // and centred again once the real frame is known.
     enum class Centring { Done, AwaitingFrame, FrameRequested };

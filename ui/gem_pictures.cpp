@@ -1,6 +1,7 @@
 #include "gem_pictures.h"
 
 #include <QFile>
+#include <QImageReader>
 
 #include <cstring>
 #include <span>
@@ -46,8 +47,15 @@ QPixmap AboutGemPixmap() {
     return QPixmap::fromImage(JpegImage(AboutGemJpeg()));
 }
 
+// Qt's own PNG reader, named outright: a reader left to guess the format
+// first loads every image plugin installed (GIF, ICO, JPEG, ...) to ask each
+// one, which costs start-up time and memory for a file whose type is known.
 QIcon GemIcon() {
-    return QIcon(QStringLiteral(":/quorin/gem_icon_48.png"));
+    QImageReader reader(QStringLiteral(":/quorin/gem_icon_48.png"), "png");
+    reader.setAutoDetectImageFormat(false);
+    const QImage image = reader.read();
+    if (image.isNull()) return {};
+    return QIcon(QPixmap::fromImage(image));
 }
 
 }  // namespace quorin

@@ -168,6 +168,7 @@ void AboutBoxTest::controls_sit_where_the_layout_puts_them() {
     QFETCH(QString, inside);
     QFETCH(QRect, place);
 
+    box->show();  // labels take their text's size by the first showing
     const auto* control = box->findChild<QWidget*>(name);
     QVERIFY(control);
     QCOMPARE(control->parentWidget()->objectName(), inside);
