@@ -6,6 +6,7 @@
 
 #include "messages.h"
 #include "number_text.h"
+#include "quorin_style.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ QuorinApplication::QuorinApplication(int& argc, char** argv)
     setApplicationVersion(QStringLiteral("1.2"));
     // Lets a desktop match the windows to the installed entry and its icon.
     setDesktopFileName(QStringLiteral("com.example.Quorin"));
+    setStyle(new QuorinStyle);
     quorin::SetDecimalSeparator(RegionalDecimalSeparator());
     readThousandsSeparator();
 }

@@ -1,5 +1,6 @@
-// The Quorin application object: its title, the two separators taken from the
-// user's regional settings, and the last line of defence for errors.
+// The Quorin application object: its title and style, the two separators
+// taken from the user's regional settings, and the last line of defence for
+// errors.
 //
 //   regional setting "." -> results read 1.234.50
 //   regional setting ""  -> results read 1234.50

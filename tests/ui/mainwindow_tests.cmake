@@ -13,6 +13,7 @@ endfunction()
 quorin_mainwindow_test(mainwindow_tests mainwindow_test.cpp)
 quorin_mainwindow_test(mainwindow_support_tests mainwindow_support_test.cpp)
 quorin_mainwindow_test(key_rules_tests key_rules_test.cpp)
+quorin_mainwindow_test(startup_tests startup_test.cpp)
 
 # Both windows at 144 dpi, where the layout must grow with the text.
 quorin_mainwindow_test(window_scale_tests window_scale_test.cpp)
