@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <initializer_list>
 #include <string>
 
 #include "gem_pictures.h"
@@ -77,6 +79,27 @@ QString TableText() {
         lines << QString::fromUtf8(line.data(), qsizetype(line.size()));
     return lines.join(QLatin1Char('\n'));
 }
+
+// Opening the menu from the keyboard (Alt+H, F10) takes the focus to the
+// menu bar, and Qt's line edit drops its selection on that, where a Windows
+// edit box keeps it: a box entered by Tab would no longer have typing replace
+// its text after Help, About. The box hears instead that the focus went to a
+// popup, on which the line edit keeps its selection and otherwise does all it
+// does on losing the focus.
+class SelectionKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusOut ||
+            static_cast<QFocusEvent*>(event)->reason() != Qt::MenuBarFocusReason)
+            return false;
+        QFocusEvent toPopup(QEvent::FocusOut, Qt::PopupFocusReason);
+        QCoreApplication::sendEvent(watched, &toPopup);
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -176,6 +199,9 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     VolFactor->installEventFilter(this);
     Width->installEventFilter(this);
     Material->installEventFilter(this);  // an editable combo box gets the keys of its text field
+    auto* selectionKeeper = new SelectionKeeper(this);
+    for (QWidget* box : std::initializer_list<QWidget*>{VolFactor, Width, Material, Result})
+        box->installEventFilter(selectionKeeper);
 
     FormCreate(this);
 

@@ -218,6 +218,13 @@ def enter_on_close_closes_it_and_gives_the_main_window_back(desk):
     desk.key("Return")
     desk.wait_until_no_dialog()
     expect(desk.program_running(), True, "program running after the About window closed")
+    # Volume Factor has the focus again with its start text still all selected:
+    # typing replaces it, as it would have before the menu was opened.
+    volume = desk.find("Volume Factor", ROLE_TEXT)
+    desk.wait(lambda: has_state(volume, pyatspi.STATE_FOCUSED),
+              "the focus to return to Volume Factor")
+    desk.type_text("7")
+    desk.wait_for_text(volume, "7")
     width = desk.find("Width in MM", ROLE_TEXT)
     desk.key("Tab")
     desk.wait(lambda: has_state(width, pyatspi.STATE_FOCUSED), "the focus to reach Width")

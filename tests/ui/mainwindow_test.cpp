@@ -74,6 +74,8 @@ private slots:
     void menu();
     void tabOrderAndEntry();
     void mouseClickPlacesCaret();
+    void keyboardMenuKeepsTheSelection_data();
+    void keyboardMenuKeepsTheSelection();
 
     void workedExamples_data();
     void workedExamples();
@@ -353,6 +355,43 @@ void TQuorinTest::mouseClickPlacesCaret() {
     QCOMPARE(QApplication::focusWidget(), volFactor);
     QVERIFY(!volFactor->hasSelectedText());
     QCOMPARE(volFactor->cursorPosition(), 4);
+}
+
+void TQuorinTest::keyboardMenuKeepsTheSelection_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("VolFactor") << "VolFactor";
+    QTest::newRow("Width") << "Width";
+    QTest::newRow("Material") << "Material";
+    QTest::newRow("Result") << "Result";
+}
+
+// Alt+H takes the focus to the menu bar, Escape closes the menu and Escape
+// leaves the menu bar: the box entered by Tab still has its whole text
+// selected, so typing replaces it.
+void TQuorinTest::keyboardMenuKeepsTheSelection() {
+    QFETCH(QString, box);
+    typeInto(window->Width, QStringLiteral("8"));
+    auto* target = window->findChild<QWidget*>(box);
+    QVERIFY(target);
+    window->ClearForm->setFocus(Qt::TabFocusReason);
+    target->setFocus(Qt::TabFocusReason);
+    QLineEdit* field = TextFieldOf(target);
+    QVERIFY(!field->text().isEmpty());
+    QCOMPARE(field->selectedText(), field->text());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_H, Qt::AltModifier);
+    QTRY_VERIFY(window->Help1->isVisible());
+    QVERIFY(BoxOf(QApplication::focusWidget()) != target);
+    QTest::keyClick(window->Help1, Qt::Key_Escape);
+    QTRY_VERIFY(!window->Help1->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_COMPARE(BoxOf(QApplication::focusWidget()), target);
+    QCOMPARE(field->selectedText(), field->text());
+
+    if (target == window->VolFactor || target == window->Width) {
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("7"));
+        QCOMPARE(field->text(), QStringLiteral("7"));
+    }
 }
 
 void TQuorinTest::workedExamples_data() {
