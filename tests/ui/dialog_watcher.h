@@ -60,6 +60,15 @@ public:
     // hidden by force.
     bool sawStuckDialog() const { return stuck_; }
 
+    // For a test's cleanup: fails the test if a dialog would not close, or
+    // if one appeared that the test did not take.
+    void expectNothingLeft() {
+        QVERIFY2(!stuck_, "a dialog would not close");
+        const QList<SeenDialog> stray = takeSeen();
+        if (!stray.isEmpty())
+            QFAIL(qPrintable(QStringLiteral("unexpected dialog: ") + describe(stray[0])));
+    }
+
     static QString describe(const SeenDialog& d) {
         return QStringLiteral("%1 \"%2\": \"%3\" [%4]")
             .arg(d.className, d.title, d.text, d.buttons.join(QLatin1Char('|')));

@@ -29,6 +29,7 @@
 #include "material_entry.h"
 #include "material_table.h"
 #include "numeric_key.h"
+#include "window_boxes.h"
 
 namespace {
 
@@ -149,11 +150,6 @@ void SetMarked(QLineEdit* field, const QString& marked) {
     }
 }
 
-QLineEdit* TextFieldOf(QWidget* box) {
-    if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
-    return qobject_cast<QLineEdit*>(box);
-}
-
 // The first list entry with this text; -1 for "".
 int EntryIndex(const QComboBox* box, const QString& entry) {
     return entry.isEmpty() ? -1
@@ -230,11 +226,7 @@ void KeyRulesTest::init() {
 
 void KeyRulesTest::cleanup() {
     window.reset();
-    QVERIFY2(!watcher->sawStuckDialog(), "a dialog would not close");
-    const QList<SeenDialog> stray = watcher->takeSeen();
-    if (!stray.isEmpty())
-        QFAIL(
-            qPrintable(QStringLiteral("unexpected dialog: ") + DialogWatcher::describe(stray[0])));
+    watcher->expectNothingLeft();
     watcher.reset();
 }
 

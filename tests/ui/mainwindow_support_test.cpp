@@ -71,11 +71,7 @@ void SupportTest::init() {
 }
 
 void SupportTest::cleanup() {
-    QVERIFY2(!watcher->sawStuckDialog(), "a dialog would not close");
-    const QList<SeenDialog> stray = watcher->takeSeen();
-    if (!stray.isEmpty())
-        QFAIL(
-            qPrintable(QStringLiteral("unexpected dialog: ") + DialogWatcher::describe(stray[0])));
+    watcher->expectNothingLeft();
     watcher.reset();
 }
 

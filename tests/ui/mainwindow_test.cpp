@@ -21,6 +21,7 @@
 #include "material_box.h"
 #include "material_table.h"
 #include "number_text.h"
+#include "window_boxes.h"
 #include "window_font.h"
 
 namespace {
@@ -38,18 +39,6 @@ int TableRow(const QString& line) {
 
 QString DisplayText(int row) {
     return QString::fromStdString(quorin::MaterialDisplayText(quorin::MaterialTable()[row]));
-}
-
-QLineEdit* TextFieldOf(QWidget* box) {
-    if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
-    return qobject_cast<QLineEdit*>(box);
-}
-
-// The box whose text a focus widget edits (an editable combo box's line edit
-// stands for the combo box).
-QWidget* BoxOf(QWidget* focus) {
-    if (focus && qobject_cast<QComboBox*>(focus->parentWidget())) return focus->parentWidget();
-    return focus;
 }
 
 QString NameOfFocus() {
@@ -124,11 +113,7 @@ void TQuorinTest::init() {
 
 void TQuorinTest::cleanup() {
     window.reset();
-    QVERIFY2(!watcher->sawStuckDialog(), "a dialog would not close");
-    const QList<SeenDialog> stray = watcher->takeSeen();
-    if (!stray.isEmpty())
-        QFAIL(
-            qPrintable(QStringLiteral("unexpected dialog: ") + DialogWatcher::describe(stray[0])));
+    watcher->expectNothingLeft();
     watcher.reset();
 }
 

@@ -1,6 +1,6 @@
 # The main window driven through real events, and what it stands on.
 function(quorin_mainwindow_test name)
-  add_executable(${name} ${ARGN} dialog_watcher.h)
+  add_executable(${name} ${ARGN} dialog_watcher.h window_boxes.h)
   target_link_libraries(${name} PRIVATE quorin_mainwindow Qt6::Test Qt6::Widgets)
   add_test(NAME ${name} COMMAND ${name})
   # Each test that would otherwise wait forever on a dialog fails after
