@@ -656,6 +656,31 @@ def expect(actual, expected, what):
         raise CaseFailure(f"{what}: expected {expected!r}, got {actual!r}")
 
 
+def case_registry():
+    """A script's list of cases and the decorator that adds one, in the order
+    they are written:  CASES, case = case_registry()"""
+    cases = []
+
+    def case(function):
+        cases.append(function)
+        return function
+
+    return cases, case
+
+
+def report_failure(desk, screenshot_name, output_tail=None):
+    """Prints where the screenshot of a failure went and what the program printed."""
+    try:
+        print(f"     screenshot: {desk.screenshot(screenshot_name)}")
+    except HarnessError as failure:
+        print(f"     no screenshot: {failure}")
+    output = desk.program_output().strip()
+    if output_tail is not None:
+        output = output[-output_tail:]
+    if output:
+        print("     program output:\n       " + output.replace("\n", "\n       "))
+
+
 def run_cases(cases, program, window_title):
     """Runs test cases, each a function of a Desktop, on a fresh program each.
 
@@ -684,13 +709,7 @@ def run_cases(cases, program, window_title):
                 failures += 1
                 keep_artifacts = True
                 print(f"FAIL {function.__name__} ({took:.2f} s): {error}", flush=True)
-                try:
-                    print(f"     screenshot: {desk.screenshot(function.__name__)}")
-                except HarnessError as failure:
-                    print(f"     no screenshot: {failure}")
-                output = desk.program_output().strip()
-                if output:
-                    print("     program output:\n       " + output.replace("\n", "\n       "))
+                report_failure(desk, function.__name__)
     except (HarnessError, OSError) as failure:
         print(f"FAIL desktop: {failure}", flush=True)
         keep_artifacts = True

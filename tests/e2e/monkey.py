@@ -35,8 +35,8 @@ import traceback
 
 import pyatspi
 
-from desktop import (ROLE_ALERT, ROLE_DIALOG, ROLE_FRAME, ROLE_LABEL, ROLE_PUSH_BUTTON,
-                     ROLE_TEXT, Desktop, HarnessError, Terminated, has_state, text_of, walk)
+from desktop import (ROLE_ALERT, ROLE_DIALOG, ROLE_FRAME, ROLE_LABEL, ROLE_PUSH_BUTTON, ROLE_TEXT,
+                     Desktop, HarnessError, Terminated, has_state, report_failure, text_of, walk)
 from test_main_window import (CAPTION, MATERIAL_COUNT, QUARTZ, START_TEXTS, CaseFailure,
                               MainWindow, expect)
 
@@ -776,13 +776,7 @@ def main(argv):
             except Exception:  # noqa: BLE001 - a broken accessibility call fails too
                 failure = traceback.format_exc().strip()
             if failure is not None:
-                try:
-                    print(f"     screenshot: {desk.screenshot('monkey-failure.png')}")
-                except HarnessError as error:
-                    print(f"     no screenshot: {error}")
-                output = desk.program_output().strip()
-                if output:
-                    print("     program output:\n       " + output[-4000:].replace("\n", "\n       "))
+                report_failure(desk, "monkey-failure.png", output_tail=4000)
     except (HarnessError, OSError) as error:
         failure = failure or f"desktop: {error}"
     except Terminated as stop:

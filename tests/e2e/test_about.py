@@ -21,7 +21,7 @@ import time
 import pyatspi
 
 from desktop import (ROLE_LABEL, ROLE_PUSH_BUTTON, ROLE_TEXT, CaseFailure, HarnessError,
-                     expect, has_state, run_cases, text_of, walk)
+                     case_registry, expect, has_state, run_cases, text_of, walk)
 
 CAPTION = "Quorin"
 ABOUT_CAPTION = "About Quorin"
@@ -166,12 +166,7 @@ def expect_still_open(desk, about, what):
 
 # ----- cases ----------------------------------------------------------------
 
-CASES = []
-
-
-def case(function):
-    CASES.append(function)
-    return function
+CASES, case = case_registry()
 
 
 @case

@@ -14,8 +14,8 @@ import sys
 
 import pyatspi
 
-from desktop import (ROLE_COMBO_BOX, ROLE_LABEL, ROLE_TEXT, CaseFailure, describe, expect,
-                     has_state, run_cases, walk)
+from desktop import (ROLE_COMBO_BOX, ROLE_LABEL, ROLE_TEXT, CaseFailure, case_registry, describe,
+                     expect, has_state, run_cases, walk)
 
 CAPTION = "Quorin"
 ABOUT_CAPTION = "About Quorin"
@@ -97,12 +97,7 @@ def open_about(desk):
 
 # ----- cases ----------------------------------------------------------------
 
-CASES = []
-
-
-def case(function):
-    CASES.append(function)
-    return function
+CASES, case = case_registry()
 
 
 @case

@@ -13,17 +13,12 @@ X server, so this works while the program runs and owns the clipboard.
 import os
 import sys
 
-from desktop import HarnessError
+from desktop import HarnessError, case_registry
 from test_main_window import CaseFailure, MainWindow, expect, main, selection
 
 INVALID_GRAVITY = "Please enter valid specific gravity value!"
 
-CASES = []
-
-
-def case(function):
-    CASES.append(function)
-    return function
+CASES, case = case_registry()
 
 
 def keys(desk, *strokes):

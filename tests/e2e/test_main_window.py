@@ -16,7 +16,8 @@ import sys
 import pyatspi
 
 from desktop import (ROLE_COMBO_BOX, ROLE_LIST, ROLE_PUSH_BUTTON, ROLE_TEXT, CaseFailure,
-                     HarnessError, describe, expect, has_state, run_cases, text_of, walk)
+                     HarnessError, case_registry, describe, expect, has_state, run_cases, text_of,
+                     walk)
 
 CAPTION = "Quorin"
 CONTROL_NAMES = ("Volume Factor", "Width in MM", "Material", "Calculate", "Clear Form", "Result")
@@ -128,12 +129,7 @@ def selection(acc):
 
 # ----- cases ----------------------------------------------------------------
 
-CASES = []
-
-
-def case(function):
-    CASES.append(function)
-    return function
+CASES, case = case_registry()
 
 
 @case
