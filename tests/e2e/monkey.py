@@ -37,8 +37,8 @@ import pyatspi
 
 from desktop import (ROLE_ALERT, ROLE_DIALOG, ROLE_FRAME, ROLE_LABEL, ROLE_PUSH_BUTTON, ROLE_TEXT,
                      Desktop, HarnessError, Terminated, has_state, report_failure, text_of, walk)
-from test_main_window import (CAPTION, MATERIAL_COUNT, QUARTZ, START_TEXTS, CaseFailure,
-                              MainWindow, expect)
+from test_main_window import (CAPTION, MATERIAL_COUNT, START_TEXTS, CaseFailure, MainWindow,
+                              expect)
 
 ABOUT_TITLE = "About Quorin"
 DEFAULT_ACTIONS = 3000
@@ -718,11 +718,7 @@ def check_afterwards(desk, expected_entries):
     desk.key("Tab")
     window.wait_for_focus("Volume Factor")
     window.enter_quartz_example()
-    desk.click(window.calculate)
-    desk.wait_for_text(window.result, "2.04")
-    desk.expect_no_dialog()
-    expect(window.texts(), {"Volume Factor": ".300", "Width in MM": "8", "Material": QUARTZ,
-                            "Result": "2.04"}, "texts after Calculate")
+    window.calculate_quartz_example()
 
 
 def main(argv):

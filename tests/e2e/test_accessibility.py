@@ -9,15 +9,14 @@ prints nothing.
     run_e2e.sh path/to/quorin test_accessibility.py
 """
 
-import os
 import sys
 
 import pyatspi
 
 from desktop import (ROLE_COMBO_BOX, ROLE_LABEL, ROLE_TEXT, CaseFailure, case_registry, describe,
-                     expect, has_state, run_cases, walk)
+                     expect, has_state, walk)
+from test_main_window import main
 
-CAPTION = "Quorin"
 ABOUT_CAPTION = "About Quorin"
 
 # Containers that only hold other objects and that a screen reader passes over.
@@ -159,12 +158,5 @@ def start_and_close_print_nothing(desk):
     expect(desk.program_output(), "", "the program's output (stdout and stderr)")
 
 
-def main(argv):
-    if len(argv) != 2:
-        print(f"usage: {argv[0]} PROGRAM  (run through run_e2e.sh)", file=sys.stderr)
-        return 2
-    return run_cases(CASES, [os.path.abspath(argv[1])], CAPTION)
-
-
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    sys.exit(main(sys.argv, CASES))

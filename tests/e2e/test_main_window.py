@@ -105,6 +105,14 @@ class MainWindow:
         self.wait_for_focus("Material")
         self.choose_material(QUARTZ)
 
+    def calculate_quartz_example(self):
+        """Clicks Calculate with the quartz example entered: 2.04, and no message."""
+        self.desk.click(self.calculate)
+        self.desk.wait_for_text(self.result, "2.04")
+        self.desk.expect_no_dialog()
+        expect(self.texts(), {"Volume Factor": ".300", "Width in MM": "8", "Material": QUARTZ,
+                              "Result": "2.04"}, "texts after Calculate")
+
 
 def showing_controls(desk):
     """The boxes and buttons on screen; the material box's line edit is part of the box."""
@@ -163,11 +171,7 @@ def tab_order_wraps_and_selects_box_texts(desk):
 def quartz_example_gives_2_04(desk):
     window = MainWindow(desk)
     window.enter_quartz_example()
-    desk.click(window.calculate)
-    desk.wait_for_text(window.result, "2.04")
-    desk.expect_no_dialog()
-    expect(window.texts(), {"Volume Factor": ".300", "Width in MM": "8", "Material": QUARTZ,
-                            "Result": "2.04"}, "texts after Calculate")
+    window.calculate_quartz_example()
 
 
 @case
