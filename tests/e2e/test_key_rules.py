@@ -172,11 +172,7 @@ def completion_of_qu_gives_quartz_and_2_04(desk):
     wait_for_selection(desk, material, (2, 11))
     shot = os.path.join(desk.artifacts, "completed_qu.png")
     desk.run(["import", "-window", desk.window_id, shot], timeout=15)
-    desk.click(window.calculate)
-    desk.wait_for_text(window.result, "2.04")
-    desk.expect_no_dialog()
-    expect(window.texts(), {"Volume Factor": ".300", "Width in MM": "8",
-                            "Material": "quartz 2.66", "Result": "2.04"}, "texts after Calculate")
+    window.calculate_quartz_example()
 
 
 @case
