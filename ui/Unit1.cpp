@@ -23,6 +23,7 @@
 #include "number_text.h"
 #include "numeric_key.h"
 #include "typed_character.h"
+#include "wayland_window_states.h"
 #include "weight_calculation.h"
 #include "window_font.h"
 #include "window_scale.h"
@@ -212,6 +213,7 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
 
     move(Scale()(StartPlace));
     FitOuterSize();
+    FollowWaylandWindowStates(this);
 }
 
 void TQuorin::setAboutBox(QDialog* aboutBox) {
@@ -386,8 +388,11 @@ bool TQuorin::event(QEvent* event) {
             break;
         case QEvent::WindowStateChange:
             // Some window managers (openbox) offer maximising whatever the
-            // window asks for; the window takes its size back at once.
-            if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            // window asks for; the window takes its size back at once. A
+            // Wayland compositor would not answer that request while the
+            // maximised size is still to be committed; there the window
+            // follows the compositor instead (wayland_window_states.h).
+            if (!RunsOnWayland() && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
                 setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
             break;
         default:

@@ -30,6 +30,7 @@
 
 #include "about_contact.h"
 #include "gem_pictures.h"
+#include "wayland_window_states.h"
 #include "window_font.h"
 #include "window_scale.h"
 
@@ -252,6 +253,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     HelpText->setPlainText(QStringLiteral("HelpText"));
 
     setTabOrder(OKButton, HelpText);
+    FollowWaylandWindowStates(this);
 
     for (QLabel* label : {ProductName, Version, Copyright, Rights, LabelEmail, LabelWebsite,
                           Comments})

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "number_text.h"
+#include "wayland_window_states.h"
 #include "weight_calculation.h"
 
 namespace {
@@ -77,6 +78,7 @@ void ShowPlainMessage(const QString& text) {
     dialog.move(screen.x() + (screen.width() - outer.width()) / 2,
                 screen.y() + (screen.height() - outer.height()) / 2);
     ok->setFocus();
+    FollowWaylandWindowStates(&dialog);
     dialog.exec();
     GiveBackActivation(owner);
 }
