@@ -69,6 +69,9 @@ void ShowPlainMessage(const QString& text) {
 
     auto* layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Held larger than that (a Wayland compositor's maximised state), the
+    // dialog shows its text and button where they were, with space beside.
+    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(message);
     layout->addSpacing(layout->spacing());
     layout->addWidget(ok, 0, Qt::AlignHCenter);

@@ -72,6 +72,13 @@ QString Describe(const QLineEdit* box) {
         .arg(box->cursorPosition());
 }
 
+QString Place(const QWidget* control) {
+    return QStringLiteral("%1 at %2,%3")
+        .arg(control->objectName())
+        .arg(control->x())
+        .arg(control->y());
+}
+
 // Everything a box holds, and where each control sits, as one comparable list.
 QStringList MainWindowBoxes(const TQuorin* window) {
     QStringList boxes{Describe(window->VolFactor), Describe(window->Width),
@@ -79,11 +86,9 @@ QStringList MainWindowBoxes(const TQuorin* window) {
                       QStringLiteral("entry %1, numeric mode %2")
                           .arg(window->Material->currentIndex())
                           .arg(NumericMode(window->Material))};
-    for (const QWidget* control : window->centralWidget()->findChildren<QWidget*>(
-             QString(), Qt::FindDirectChildrenOnly))
-        boxes << control->objectName() + QStringLiteral(" at ") +
-                     QString::number(control->x()) + QLatin1Char(',') +
-                     QString::number(control->y());
+    for (const QWidget* control :
+         window->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        boxes << Place(control);
     return boxes;
 }
 
@@ -91,22 +96,20 @@ QStringList AboutBoxes(const TAboutBox* about) {
     const QTextCursor caret = about->HelpText->textCursor();
     return {about->HelpText->toHtml(),
             QStringLiteral("caret %1 anchor %2").arg(caret.position()).arg(caret.anchor()),
-            QStringLiteral("panel at %1,%2").arg(about->Panel1->x()).arg(about->Panel1->y()),
-            QStringLiteral("help at %1,%2").arg(about->HelpText->x()).arg(about->HelpText->y())};
+            Place(about->Panel1), Place(about->HelpText), Place(about->OKButton)};
 }
 
 QStringList MessageBoxes(const QDialog* message) {
     const auto* text = message->findChild<QLabel*>(QStringLiteral("Message"));
     const auto* ok = message->findChild<QPushButton*>(QStringLiteral("OK"));
-    return {text ? text->text() : QStringLiteral("no text"),
-            ok ? ok->text() + (ok->isDefault() ? QStringLiteral(", default") : QString())
-               : QStringLiteral("no OK")};
+    if (!text || !ok) return {QStringLiteral("no text or no OK")};
+    return {text->text(), ok->text() + (ok->isDefault() ? QStringLiteral(", default") : QString()),
+            Place(text), Place(ok)};
 }
 
 // One window, one request: held by the compositor at the configured size,
 // then back at its own size. Fails the running test on the first mismatch.
-void CheckRequest(QWidget* window, Request request,
-                  const std::function<QStringList()>& boxes) {
+void CheckRequest(QWidget* window, Request request, const std::function<QStringList()>& boxes) {
     QVERIFY(QTest::qWaitForWindowExposed(window, WaitMs));
     const QStringList before = boxes();
     const QSize size = window->size();
@@ -116,8 +119,7 @@ void CheckRequest(QWidget* window, Request request,
     Ask(window, request);
     // The compositor's configure has been applied once the window has its size.
     QTRY_VERIFY_WITH_TIMEOUT(BeyondLimits(window), WaitMs);
-    QVERIFY(window->windowHandle()->windowStates() &
-            (Qt::WindowMaximized | Qt::WindowFullScreen));
+    QVERIFY(window->windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     // A commit at this size, and time for the compositor to object to it.
     window->repaint();
     QTest::qWait(200);
@@ -125,9 +127,9 @@ void CheckRequest(QWidget* window, Request request,
 
     AskBack(window, request);
     QTRY_COMPARE_WITH_TIMEOUT(window->size(), size, WaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!(window->windowHandle()->windowStates() &
-                               (Qt::WindowMaximized | Qt::WindowFullScreen)),
-                             WaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !(window->windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)),
+        WaitMs);
     QCOMPARE(window->maximumSize(), limit);
     QCOMPARE(window->windowHandle()->maximumSize(), limit);
     window->repaint();
@@ -182,8 +184,8 @@ private:
 };
 
 void WaylandTest::initTestCase() {
-    QVERIFY2(RunsOnWayland(), qPrintable(QStringLiteral("platform is ") +
-                                         QGuiApplication::platformName()));
+    QVERIFY2(RunsOnWayland(),
+             qPrintable(QStringLiteral("platform is ") + QGuiApplication::platformName()));
 }
 
 void WaylandTest::init() {
