@@ -388,10 +388,11 @@ bool TQuorin::event(QEvent* event) {
             break;
         case QEvent::WindowStateChange:
             // Some window managers (openbox) offer maximising whatever the
-            // window asks for; the window takes its size back at once. A
-            // Wayland compositor would not answer that request while the
-            // maximised size is still to be committed; there the window
-            // follows the compositor instead (wayland_window_states.h).
+            // window asks for; the window takes its size back at once. Not on
+            // Wayland: there the request would leave before the maximised
+            // size is committed, and weston then neither answers it nor
+            // accepts the limited size. The window follows the compositor
+            // instead (wayland_window_states.h).
             if (!RunsOnWayland() && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
                 setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
             break;
