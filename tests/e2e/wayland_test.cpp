@@ -140,9 +140,11 @@ void CheckRequest(QWidget* window, Request request, const std::function<QStringL
 
 void AddRequestRows() {
     QTest::addColumn<Request>("request");
-    QTest::newRow("showMaximized") << Request::Maximise;
-    QTest::newRow("showFullScreen") << Request::FullScreen;
+    // clang-format off
+    QTest::newRow("showMaximized")    << Request::Maximise;
+    QTest::newRow("showFullScreen")   << Request::FullScreen;
     QTest::newRow("title bar button") << Request::TitleBarButton;
+    // clang-format on
 }
 
 // Runs a check inside the event loop of the modal window that `open` starts,
