@@ -195,42 +195,4 @@ ClipboardCommand MaterialKeyDown(int virtualKey, bool ctrlHeld) {
     }
 }
 
-std::string MaterialCopy(const MaterialBoxState& state) {
-    return std::string(SelectedText(state));
-}
-
-bool MaterialPaste(MaterialBoxState& state, std::string_view clipboard) {
-    if (clipboard.empty() && state.selLength == 0) return false;
-    ReplaceSelection(state, clipboard);
-    TextEditedByUser(state);
-    return true;
-}
-
-std::string MaterialCut(MaterialBoxState& state) {
-    std::string cut = MaterialCopy(state);
-    if (cut.empty()) return cut;
-    ReplaceSelection(state, {});
-    TextEditedByUser(state);
-    return cut;
-}
-
-bool MaterialDelete(MaterialBoxState& state) {
-    if (state.selLength == 0) {
-        if (state.selStart >= static_cast<int>(state.text.size())) return false;
-        state.selLength = 1;
-    }
-    ReplaceSelection(state, {});
-    TextEditedByUser(state);
-    return true;
-}
-
-void ChooseMaterialEntry(MaterialBoxState& state, std::span<const std::string> entries, int index) {
-    const std::string& entry = entries[static_cast<std::size_t>(index)];
-    state.selectedEntry = index;
-    state.text = entry;
-    state.selStart = 0;
-    state.selLength = static_cast<int>(entry.size());
-    MaterialChange(state);
-}
-
 }  // namespace quorin

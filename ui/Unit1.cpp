@@ -126,11 +126,10 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     VolFactor->setText(QStringLiteral(".000"));
     Width = AddEditBox(client, "Width", tr("Width in MM"), {96, 48, 70, 21});
 
-    Material = new QComboBox(client);
+    Material = new MaterialBox(client);
     Material->setObjectName(QStringLiteral("Material"));
     Material->setAccessibleName(tr("Material"));
     Material->setGeometry(Scale()(QRect(176, 48, 201, 21)));
-    SetUpMaterialBox(Material);
     Material->setEditText(tr("Material"));
     // The focus goes to the box's text field, so that is what a screen reader
     // names when the user tabs there.
@@ -223,7 +222,7 @@ void TQuorin::FormCreate(QObject* /*Sender*/) {
     QStringList entries;
     for (QTextBlock line = MaterialInfo->document()->begin(); line.isValid(); line = line.next())
         entries << QString::fromStdString(quorin::MaterialDisplayText(line.text().toStdString()));
-    AddEntries(Material, entries);
+    Material->addEntries(entries);
 }
 
 void TQuorin::CalculateClick(QObject* /*Sender*/) {
@@ -255,7 +254,7 @@ void TQuorin::ClearFormClick(QObject* /*Sender*/) {
     Result->setText(tr("Result"));
     // The box shows no entry now, so none stays selected for the next
     // calculation. NumericMode stays as it was.
-    ClearSelectedEntry(Material);
+    Material->clearSelectedEntry();
     Material->setEditText(tr("Material"));
 }
 
@@ -290,30 +289,20 @@ void TQuorin::MaterialKeyDown(QObject* /*Sender*/, int& Key, Qt::KeyboardModifie
     }
 }
 
+// The typed character through the whole order of the key rules at once: the
+// model judges it, completes or inserts it and runs the change handler on its
+// copy of the box, and the box carries out what the model decided. Key stays
+// as it was only for a character that the line edit is still to insert.
 void TQuorin::MaterialKeyPress(QObject* /*Sender*/, char& Key) {
-    quorin::MaterialBoxState state = ReadMaterialBox(Material);
-    Key = quorin::MaterialKeyPress(state, quorin::MaterialEntries(), Key);
-    SetNumericMode(Material, state.numericMode);
+    quorin::MaterialBoxState state = Material->state();
+    const quorin::KeyStroke stroke = quorin::TypeMaterialKey(state, quorin::MaterialEntries(), Key);
+    if (!Material->carryOut(stroke, state)) Key = '\0';
 }
 
 void TQuorin::MaterialChange(QObject* /*Sender*/) {
-    if (Material->currentText().isEmpty()) SetNumericMode(Material, 0);
-}
-
-// An accepted character in the material box: backspace, the box's own
-// completion, or else the line edit's ordinary insertion.
-bool TQuorin::MaterialTakesKey(char key) {
-    if (key == quorin::BackspaceKey) {
-        // Backspace leaves no entry selected and reports a change even where
-        // there is nothing before the caret to remove.
-        QLineEdit* edit = Material->lineEdit();
-        const QString before = edit->text();
-        edit->backspace();
-        ClearSelectedEntry(Material);
-        if (edit->text() == before) ReportMaterialChange(Material);
-        return true;
-    }
-    return CompleteMaterialBox(Material, key);
+    quorin::MaterialBoxState state = Material->state();
+    quorin::MaterialChange(state);
+    Material->setNumericMode(state.numericMode);
 }
 
 // One key stroke in a box, in the order of the key rules: the key going down,
@@ -330,7 +319,7 @@ bool TQuorin::KeyStroke(QObject* box, const QKeyEvent& event) {
     char Key = *typed;
     if (box == Material) {
         MaterialKeyPress(Material, Key);
-        return Key != '\0' && !MaterialTakesKey(Key);
+        return Key != '\0';
     }
     auto* field = static_cast<QLineEdit*>(box);
     if (field == VolFactor)

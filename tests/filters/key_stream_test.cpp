@@ -1,7 +1,5 @@
 // Random key streams through the material box, checking after every action
 // what must always hold, whatever the user does.
-#include "material_entry.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,99 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "line_edit_model.h"
+#include "material_box_checks.h"
+#include "material_entry.h"
+
 namespace quorin {
 namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
 
 std::string Show(const MaterialBoxState& s) {
     std::ostringstream out;
     out << '"' << s.text << "\" sel " << s.selStart << '+' << s.selLength << " entry "
         << s.selectedEntry << " mode " << s.numericMode;
     return out.str();
-}
-
-// What a line edit does with a typed character or a backspace.
-MaterialBoxState LineEditInsert(MaterialBoxState s, char key) {
-    s.text.replace(static_cast<std::size_t>(s.selStart), static_cast<std::size_t>(s.selLength), 1,
-                   key);
-    ++s.selStart;
-    s.selLength = 0;
-    return s;
-}
-
-MaterialBoxState LineEditBackspace(MaterialBoxState s) {
-    if (s.selLength == 0 && s.selStart > 0) --s.selStart, s.selLength = 1;
-    s.text.erase(static_cast<std::size_t>(s.selStart), static_cast<std::size_t>(s.selLength));
-    s.selLength = 0;
-    return s;
-}
-
-bool SameBox(const MaterialBoxState& a, const MaterialBoxState& b) {
-    return a.text == b.text && a.selStart == b.selStart && a.selLength == b.selLength &&
-           a.selectedEntry == b.selectedEntry;
-}
-
-// The invariants of the box; returns what is wrong, or "" when all hold.
-std::string Broken(const MaterialBoxState& s, const std::vector<std::string>& entries,
-                   const std::vector<std::string>& entriesAtStart) {
-    const int size = static_cast<int>(s.text.size());
-    if (s.numericMode != 0 && s.numericMode != 1) return "NumericMode is neither 0 nor 1";
-    if (s.text.empty() && s.numericMode != 0) return "NumericMode is 1 on an empty text";
-    if (s.selStart < 0 || s.selLength < 0 || s.selStart + s.selLength > size)
-        return "selection outside the text";
-    if (s.selectedEntry < -1 || s.selectedEntry >= static_cast<int>(entries.size()))
-        return "selected entry outside the list";
-    if (s.selectedEntry >= 0 &&
-        !EqualIgnoringCase(s.text, entries[static_cast<std::size_t>(s.selectedEntry)]))
-        return "text differs from the selected entry";
-    if (entries != entriesAtStart) return "the list changed";
-    return {};
-}
-
-// What one typed key must have done, judged against the box before it.
-std::string BrokenStroke(const MaterialBoxState& before, const MaterialBoxState& after, char key,
-                         const KeyStroke& stroke) {
-    switch (stroke.effect) {
-        case KeyEffect::Rejected:
-            if (!SameBox(before, after)) return "a rejected key changed the box";
-            if (after.numericMode != before.numericMode && after.numericMode != 0)
-                return "a rejected key set NumericMode to 1";
-            if (stroke.changeFired) return "a rejected key fired the change event";
-            break;
-        case KeyEffect::Inserted: {
-            MaterialBoxState expected = LineEditInsert(before, key);
-            expected.selectedEntry = -1;
-            if (!SameBox(expected, after)) return "insertion differs from a line edit's";
-            if (!stroke.changeFired) return "insertion fired no change event";
-            break;
-        }
-        case KeyEffect::Backspaced: {
-            MaterialBoxState expected = LineEditBackspace(before);
-            expected.selectedEntry = -1;
-            if (key != BackspaceKey) return "a character other than backspace backspaced";
-            if (!SameBox(expected, after)) return "backspace differs from a line edit's";
-            if (!stroke.changeFired) return "backspace fired no change event";
-            break;
-        }
-        case KeyEffect::Completed:
-            if (after.selectedEntry < 0) return "completion selected no entry";
-            if (after.selStart + after.selLength != static_cast<int>(after.text.size()))
-                return "completion did not select the rest of the entry";
-            if (stroke.changeFired != (after.selectedEntry != before.selectedEntry))
-                return "completion's change event does not follow the selected entry";
-            break;
-    }
-    return {};
 }
 
 unsigned SeedFromEnvironmentOrRandom() {
@@ -199,7 +116,7 @@ TEST(MaterialKeyStream, RandomStreamsKeepTheBoxSound) {
                 history << " delete";
                 MaterialDelete(state);
             }
-            std::string error = Broken(state, entries, entriesAtStart);
+            std::string error = BrokenBox(state, entries, entriesAtStart);
             if (error.empty()) error = strokeError;
             ASSERT_EQ(error, "") << "seed " << seed << ", stream " << streamNumber << ":"
                                  << history.str() << "\n  before " << Show(before) << "\n  after  "

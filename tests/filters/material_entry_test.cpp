@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "line_edit_model.h"
+
 namespace quorin {
 namespace {
 

@@ -25,6 +25,7 @@
 #include "Unit1.h"
 #include "application.h"
 #include "dialog_watcher.h"
+#include "line_edit_model.h"
 #include "material_box.h"
 #include "material_entry.h"
 #include "material_table.h"
@@ -562,13 +563,13 @@ void KeyRulesTest::materialBox() {
 
     for (const bool x11 : {false, true}) {
         const QString run = QLatin1String(x11 ? "X11: " : "QTest: ");
-        QComboBox* box = window->Material;
+        MaterialBox* box = window->Material;
         box->setFocus(Qt::OtherFocusReason);
         const int startIndex = EntryIndex(box, startEntry);
         QVERIFY2(startIndex >= 0 || startEntry.isEmpty(), qPrintable(startEntry));
         box->setCurrentIndex(startIndex);
         QCOMPARE(prepare(box, start), box);
-        SetNumericMode(box, startMode);
+        box->setNumericMode(startMode);
 
         QSignalSpy changed(box, &QComboBox::editTextChanged);
         type(keys, x11);
@@ -578,7 +579,7 @@ void KeyRulesTest::materialBox() {
         QVERIFY2(actual == shown, qPrintable(run + actual + QStringLiteral(", expected ") + shown));
         QVERIFY2(box->currentIndex() == EntryIndex(box, entry),
                  qPrintable(run + QStringLiteral("entry ") + EntryText(box, box->currentIndex())));
-        QVERIFY2(NumericMode(box) == mode, qPrintable(run + QStringLiteral("NumericMode")));
+        QVERIFY2(box->numericMode() == mode, qPrintable(run + QStringLiteral("NumericMode")));
         QVERIFY2(changed.size() == changes,
                  qPrintable(run + QStringLiteral("%1 change events").arg(changed.size())));
         QCOMPARE(box->count(), int(quorin::MaterialCount));
@@ -796,15 +797,15 @@ void KeyRulesTest::tabMovesOnFromEveryBox() {
 }
 
 void KeyRulesTest::clearFormKeepsNumericMode() {
-    QComboBox* box = window->Material;
+    MaterialBox* box = window->Material;
     for (const bool x11 : {false, true}) {
         // Typing a gravity, Clear Form: still a gravity being typed.
         prepare(box, QStringLiteral("[Material]"));
         type(QStringLiteral("3"), x11);
-        QCOMPARE(NumericMode(box), 1);
+        QCOMPARE(box->numericMode(), 1);
         QTest::mouseClick(window->ClearForm, Qt::LeftButton);
         QCOMPARE(box->currentText(), QStringLiteral("Material"));
-        QCOMPARE(NumericMode(box), 1);
+        QCOMPARE(box->numericMode(), 1);
         // So a digit at the end of "Material" goes by the gravity rules.
         prepare(box, QStringLiteral("Material|"));
         type(QStringLiteral("5q"), x11);
@@ -813,12 +814,12 @@ void KeyRulesTest::clearFormKeepsNumericMode() {
         // A completed entry, Clear Form: no entry, name entry stays.
         prepare(box, QStringLiteral("[Material5]"));
         type(QStringLiteral("q"), x11);
-        QCOMPARE(NumericMode(box), 0);
+        QCOMPARE(box->numericMode(), 0);
         QCOMPARE(box->currentText(), QStringLiteral("quartz 2.66"));
         QTest::mouseClick(window->ClearForm, Qt::LeftButton);
         QCOMPARE(box->currentText(), QStringLiteral("Material"));
         QCOMPARE(box->currentIndex(), -1);
-        QCOMPARE(NumericMode(box), 0);
+        QCOMPARE(box->numericMode(), 0);
     }
 }
 
@@ -834,7 +835,7 @@ void KeyRulesTest::randomMaterialStrokesFollowThePlainRules() {
         "<right>", "<home>", "<end>", "<s-left>", "<s-home>", "<s-end>", "<enter>", "<esc>",
         "<a-e>",   "<down>", "<up>"};
     const auto& entries = quorin::MaterialEntries();
-    QComboBox* box = window->Material;
+    MaterialBox* box = window->Material;
 
     for (unsigned seed = 1; seed <= 24; ++seed) {
         std::mt19937 random(seed);
@@ -842,14 +843,14 @@ void KeyRulesTest::randomMaterialStrokesFollowThePlainRules() {
         QGuiApplication::clipboard()->setText(QStringLiteral("3.5"));
         box->setCurrentIndex(-1);
         prepare(box, QStringLiteral("[Material]"));
-        SetNumericMode(box, 0);
+        box->setNumericMode(0);
         QString history;
 
         for (int step = 0; step < 60; ++step) {
             const QString keys = alphabet[int(random() % unsigned(alphabet.size()))];
             history += keys;
             const Stroke stroke = Strokes(keys).front();
-            quorin::MaterialBoxState model = ReadMaterialBox(box);
+            quorin::MaterialBoxState model = box->state();
             std::string clipboard = QGuiApplication::clipboard()->text().toStdString();
             bool changeFired = false;
             bool moveOnly = false;
@@ -885,7 +886,7 @@ void KeyRulesTest::randomMaterialStrokesFollowThePlainRules() {
 
             QSignalSpy changed(box, &QComboBox::editTextChanged);
             Send(QApplication::focusWidget(), stroke, x11);
-            const quorin::MaterialBoxState seen = ReadMaterialBox(box);
+            const quorin::MaterialBoxState seen = box->state();
             if (moveOnly) model.selStart = seen.selStart, model.selLength = seen.selLength;
 
             const QString where = QStringLiteral("seed %1 (%2) after %3: ")
