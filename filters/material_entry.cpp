@@ -17,10 +17,6 @@ char LowerCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool Holds(std::string_view text, char c) {
     return text.find(c) != std::string_view::npos;
 }
