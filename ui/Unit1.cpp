@@ -24,6 +24,7 @@
 #include "numeric_key.h"
 #include "typed_character.h"
 #include "weight_calculation.h"
+#include "window_colours.h"
 #include "window_font.h"
 #include "window_scale.h"
 
@@ -33,13 +34,6 @@ namespace {
 constexpr QSize OuterSize(401, 170);
 constexpr QSize LargestOuterSize(411, 220);
 constexpr QPoint StartPlace(198, 107);
-constexpr QColor Background(192, 220, 192);
-
-// The window's places and sizes follow its text height; see window_scale.h.
-const LayoutScale& Scale() {
-    static const LayoutScale scale(WindowFont());
-    return scale;
-}
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
     auto* label = new QLabel(caption, parent);
@@ -117,7 +111,7 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setAutoFillBackground(true);
     QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, Background);
+    palette.setColor(QPalette::Window, FormBackground);
     client->setPalette(palette);
     client->setFont(WindowFont());
     setCentralWidget(client);

@@ -30,10 +30,10 @@
 
 #include "about_contact.h"
 #include "gem_pictures.h"
+#include "window_colours.h"
 #include "window_font.h"
+#include "window_frame.h"
 #include "window_scale.h"
-
-TAboutBox* AboutBox = nullptr;
 
 namespace {
 
@@ -42,12 +42,6 @@ void SetBackground(QWidget* widget, const QColor& colour) {
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-// The window's places and sizes follow its text height; see window_scale.h.
-const LayoutScale& Scale() {
-    static const LayoutScale scale(WindowFont());
-    return scale;
 }
 
 // A label that sizes itself to its text, drawn from its top-left corner.
@@ -134,14 +128,6 @@ void ShellOpen(const QUrl& url) {
              "so the e-mail and website links in the About window do nothing.");
 }
 
-// The frame that the window manager draws around a window's client area.
-QMargins FrameMargins(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
-}
-
 // This window's frame once the platform knows it, else that of a window
 // already on screen (an X11 frame is known only after mapping), else none.
 QMargins ExpectedFrame(const QWidget* window) {
@@ -181,7 +167,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(tr("About Quorin"));
     setFont(WindowFont());
-    SetBackground(this, QColor(0, 128, 128));
+    SetBackground(this, AboutBackground);
     setFixedSize(Scale()(QSize(258, 388)));
 
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -191,10 +177,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setMidLineWidth(0);
-    SetBackground(Panel1, QColor(192, 220, 192));
+    SetBackground(Panel1, FormBackground);
     QPalette bevel = Panel1->palette();
-    bevel.setColor(QPalette::Light, QColor(255, 255, 255));
-    bevel.setColor(QPalette::Dark, QColor(128, 128, 128));
+    bevel.setColor(QPalette::Light, EdgeHighlight);
+    bevel.setColor(QPalette::Dark, EdgeShadow);
     Panel1->setPalette(bevel);
     // Qt keeps every factory it is given, so one for all About windows.
     static std::once_flag panelRole;
@@ -240,10 +226,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     // would be a flat line in a darker shade of the window's teal.
     HelpText->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     QPalette edge = HelpText->palette();
-    edge.setColor(QPalette::Dark, QColor(128, 128, 128));
-    edge.setColor(QPalette::Light, QColor(255, 255, 255));
-    edge.setColor(QPalette::Shadow, QColor(64, 64, 64));
-    edge.setColor(QPalette::Midlight, QColor(192, 192, 192));
+    edge.setColor(QPalette::Dark, EdgeShadow);
+    edge.setColor(QPalette::Light, EdgeHighlight);
+    edge.setColor(QPalette::Shadow, EdgeDarkShadow);
+    edge.setColor(QPalette::Midlight, EdgeLight);
     HelpText->setPalette(edge);
     HelpText->setLineWrapMode(QTextEdit::WidgetWidth);
     HelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -278,10 +264,10 @@ void TAboutBox::FormCreate(QObject* /*Sender*/) {
     HelpText->clear();
     QTextCursor caret(HelpText->document());
     SetParagraphAlignment(caret, Qt::AlignHCenter);
-    SetCharacterStyle(caret, 10, QColor(255, 0, 0));
+    SetCharacterStyle(caret, 10, HelpHeadingColour);
     AppendLine(caret, tr("Using the Quorin:"));
     SetParagraphAlignment(caret, Qt::AlignLeft);
-    SetCharacterStyle(caret, 8, QColor(0, 0, 255));
+    SetCharacterStyle(caret, 8, HelpTextColour);
     for (const QString& line :
          {QString(), tr("1. Enter the design Volume Factor (Volume/Width³) from GemCad."),
           QString(), tr("2. Enter the Width in millimeters."), QString(),

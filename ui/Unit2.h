@@ -2,7 +2,7 @@
 // credit lines, short instructions as rich text, and two links that hand
 // "mailto:" + ContactEmail and "http://" + WebsiteHost to the desktop.
 //
-// Start-up creates the one object, AboutBox, hidden; Help, About shows that
+// Start-up creates the one object hidden; Help, About shows that
 // same object modally each time (exec()), so what the user typed into the
 // instructions stays and the window opens where it was last.
 #pragma once
@@ -63,9 +63,6 @@ private:
     enum class Centring { Done, AwaitingFrame, FrameRequested };
     Centring centring_ = Centring::Done;
 };
-
-// Created by start-up, lives until the program ends.
-extern TAboutBox* AboutBox;
 
 // Top-left corner of a window of outer size `outer` (frame included) centred
 // on `screen`, by integer halves, never left of or above the screen:
