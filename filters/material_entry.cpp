@@ -177,14 +177,14 @@ KeyStroke TypeMaterialKey(MaterialBoxState& state, std::span<const std::string> 
 }
 
 ClipboardCommand MaterialKeyDown(int virtualKey, bool ctrlHeld) {
-    constexpr int kKeyC = 67, kKeyV = 86, kKeyX = 88;
+    constexpr int KeyC = 67, KeyV = 86, KeyX = 88;
     if (!ctrlHeld) return ClipboardCommand::None;
     switch (virtualKey) {
-        case kKeyC:
+        case KeyC:
             return ClipboardCommand::Copy;
-        case kKeyV:
+        case KeyV:
             return ClipboardCommand::Paste;
-        case kKeyX:
+        case KeyX:
             return ClipboardCommand::Cut;
         default:
             return ClipboardCommand::None;

@@ -98,15 +98,37 @@ protected:
 }  // namespace
 
 TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
+    setUpWindow();
+    QWidget* client = createClientArea();
+    createControls(client);
+    createMenu();
+    createPicture(client);
+    setUpKeyboard();
+    connectHandlers();
+
+    FormCreate(this);
+
+    // The first control in tab order, entered as by the keyboard: its whole
+    // text selected, so that typing replaces it.
+    VolFactor->setFocus(Qt::TabFocusReason);
+    VolFactor->selectAll();
+
+    move(Scale()(StartPlace));
+    fitOuterSize();
+}
+
+void TQuorin::setUpWindow() {
     setObjectName(QStringLiteral("Quorin"));
     setWindowTitle(tr("Quorin"));
     // Sizeable, with system menu, minimise and close, but no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+}
 
-    // The client area: everything below the menu bar, in the window's colour
-    // and font. A larger window only shows more of it.
+// The client area: everything below the menu bar, in the window's colour and
+// font. A larger window only shows more of it.
+QWidget* TQuorin::createClientArea() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setAutoFillBackground(true);
@@ -115,7 +137,10 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     client->setPalette(palette);
     client->setFont(WindowFont());
     setCentralWidget(client);
+    return client;
+}
 
+void TQuorin::createControls(QWidget* client) {
     VolFactor = AddEditBox(client, "VolFactor", tr("Volume Factor"), {16, 48, 70, 21});
     VolFactor->setText(QStringLiteral(".000"));
     Width = AddEditBox(client, "Width", tr("Width in MM"), {96, 48, 70, 21});
@@ -148,9 +173,11 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     MaterialInfo->hide();
 
     LabelFormula = AddLabel(client, "LabelFormula", tr("Volume/Width³"), 16, 32);
+}
 
-    // The menu bar belongs to the window, whatever the desktop offers, so that
-    // the outer size holds it.
+// The menu bar belongs to the window, whatever the desktop offers, so that the
+// outer size holds it.
+void TQuorin::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setNativeMenuBar(false);
@@ -160,7 +187,9 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     Help1->setAccessibleName(tr("Help"));
     About1 = Help1->addAction(tr("&About"));
     About1->setObjectName(QStringLiteral("About1"));
+}
 
+void TQuorin::createPicture(QWidget* client) {
     FormImage = new QLabel(client);
     FormImage->setObjectName(QStringLiteral("FormImage"));
     FormImage->setGeometry(Scale()(QRect(340, 77, 36, 36)));
@@ -172,7 +201,9 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
         picture = picture.scaled(FormImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     FormImage->setPixmap(picture);
     FormImage->setAccessibleName(tr("Red-orange trillion-cut gem"));
+}
 
+void TQuorin::setUpKeyboard() {
     // Screen readers name a box by its label.
     LabelVolume->setBuddy(VolFactor);
     LabelWidth->setBuddy(Width);
@@ -183,7 +214,11 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     setTabOrder(Material, Calculate);
     setTabOrder(Calculate, ClearForm);
     setTabOrder(ClearForm, Result);
+}
 
+// The handlers: clicks and the change event through signals, the boxes' keys
+// through this window's event filter.
+void TQuorin::connectHandlers() {
     connect(Calculate, &QPushButton::clicked, this, Guarded([this] { CalculateClick(Calculate); }));
     connect(ClearForm, &QPushButton::clicked, this, Guarded([this] { ClearFormClick(ClearForm); }));
     connect(About1, &QAction::triggered, this, Guarded([this] { About1Click(About1); }));
@@ -195,16 +230,6 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     auto* selectionKeeper = new SelectionKeeper(this);
     for (QWidget* box : std::initializer_list<QWidget*>{VolFactor, Width, Material, Result})
         box->installEventFilter(selectionKeeper);
-
-    FormCreate(this);
-
-    // The first control in tab order, entered as by the keyboard: its whole
-    // text selected, so that typing replaces it.
-    VolFactor->setFocus(Qt::TabFocusReason);
-    VolFactor->selectAll();
-
-    move(Scale()(StartPlace));
-    FitOuterSize();
 }
 
 void TQuorin::setAboutBox(QDialog* aboutBox) {
@@ -303,30 +328,30 @@ void TQuorin::MaterialChange(QObject* /*Sender*/) {
 // the typed character through the box's key-press handler, then what the box
 // does with an accepted character. Strokes that type nothing go on to Qt,
 // which moves the caret, deletes, pastes with Shift+Insert and so on.
-bool TQuorin::KeyStroke(QObject* box, const QKeyEvent& event) {
+bool TQuorin::typeInBox(QObject* box, const QKeyEvent& event) {
     if (box == Material) {
         int key = event.key();
         MaterialKeyDown(Material, key, event.modifiers());
     }
     const std::optional<char> typed = TypedCharacter(event);
     if (!typed) return !CarriesUntypedText(event);
-    char Key = *typed;
+    char key = *typed;
     if (box == Material) {
-        MaterialKeyPress(Material, Key);
-        return Key != '\0';
+        MaterialKeyPress(Material, key);
+        return key != '\0';
     }
     auto* field = static_cast<QLineEdit*>(box);
     if (field == VolFactor)
-        VolFactorKeyPress(VolFactor, Key);
+        VolFactorKeyPress(VolFactor, key);
     else
-        WidthKeyPress(Width, Key);
-    if (Key == quorin::BackspaceKey) {
+        WidthKeyPress(Width, key);
+    if (key == quorin::BackspaceKey) {
         // Ctrl+H types a backspace as well, which Qt's line edit does not
         // know as one; the box carries out the character, whatever the key.
         field->backspace();
         return false;
     }
-    return Key != '\0';
+    return key != '\0';
 }
 
 // Text that an input method commits (a dead key and a letter, a compose
@@ -335,7 +360,7 @@ bool TQuorin::KeyStroke(QObject* box, const QKeyEvent& event) {
 // composes is dropped: the line edit would remove the selection for it at
 // once, an edit that no key rule has judged, and the boxes take nothing
 // that needs composing.
-void TQuorin::InputMethodStroke(QObject* box, const QInputMethodEvent& event) {
+void TQuorin::typeCommittedText(QObject* box, const QInputMethodEvent& event) {
     for (const QChar character : event.commitString()) {
         QKeyEvent stroke(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
         QCoreApplication::sendEvent(box, &stroke);
@@ -348,11 +373,11 @@ bool TQuorin::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             bool passOn = false;  // a key whose handler failed types nothing
-            RunGuarded([&] { passOn = KeyStroke(watched, *static_cast<QKeyEvent*>(event)); });
+            RunGuarded([&] { passOn = typeInBox(watched, *static_cast<QKeyEvent*>(event)); });
             return !passOn;
         }
         case QEvent::InputMethod:
-            InputMethodStroke(watched, *static_cast<QInputMethodEvent*>(event));
+            typeCommittedText(watched, *static_cast<QInputMethodEvent*>(event));
             return true;
         default:
             return false;
@@ -365,7 +390,7 @@ bool TQuorin::event(QEvent* event) {
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
-            FitOuterSize();
+            fitOuterSize();
             break;
         case QEvent::WindowStateChange:
             // Some window managers (openbox) offer maximising whatever the
@@ -384,7 +409,7 @@ bool TQuorin::event(QEvent* event) {
 // manager there is none and the client area is the outer size. The frame is
 // read once: a maximised window's frame differs for a moment, and the limits
 // must not follow it.
-void TQuorin::FitOuterSize() {
+void TQuorin::fitOuterSize() {
     if (frameRead_) return;
     const QSize frame = frameGeometry().size() - geometry().size();
     if (!frame.isNull()) frameRead_ = true;

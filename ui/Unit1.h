@@ -56,10 +56,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps, in order.
+    void setUpWindow();
+    QWidget* createClientArea();
+    void createControls(QWidget* client);
+    void createMenu();
+    void createPicture(QWidget* client);
+    void setUpKeyboard();
+    void connectHandlers();
+
     // True when the key goes on to Qt's own handling of the box.
-    bool KeyStroke(QObject* box, const QKeyEvent& event);
-    void InputMethodStroke(QObject* box, const QInputMethodEvent& event);
-    void FitOuterSize();
+    bool typeInBox(QObject* box, const QKeyEvent& event);
+    void typeCommittedText(QObject* box, const QInputMethodEvent& event);
+    void fitOuterSize();
 
     QDialog* aboutBox_ = nullptr;
     bool frameRead_ = false;

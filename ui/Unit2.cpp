@@ -164,12 +164,25 @@ TAboutBox::TAboutBox(QWidget* parent)
       LabelEmail(new QLabel(QString::fromLatin1(quorin::ContactEmail), Panel1)),
       LabelWebsite(new QLabel(QString::fromLatin1(quorin::WebsiteHost), Panel1)),
       Rights(new QLabel(tr("Free software under the MIT License."), Panel1)) {
+    setUpWindow();
+    setUpPanel();
+    setUpLabels();
+    setUpCloseButton();
+    setUpHelpText();
+    FormCreate(this);
+}
+
+void TAboutBox::setUpWindow() {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(tr("About Quorin"));
     setFont(WindowFont());
     SetBackground(this, AboutBackground);
     setFixedSize(Scale()(QSize(258, 388)));
+}
 
+// The panel with the picture; the labels on it are placed before the first
+// showing (placeLabels).
+void TAboutBox::setUpPanel() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(Scale()(QRect(8, 8, 241, 193)));
     // A box frame drawn sunken is a 1-pixel lowered bevel around a 1-pixel
@@ -192,7 +205,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     AboutImage->setScaledContents(true);
     AboutImage->setPixmap(quorin::AboutGemPixmap());
     AboutImage->setAccessibleName(tr("Red-orange trillion-cut gem"));
+}
 
+void TAboutBox::setUpLabels() {
     ProductName->setObjectName(QStringLiteral("ProductName"));
     QFont productFont(QStringLiteral("Arial"), 10, QFont::Bold, true);
     ProductName->setFont(productFont);
@@ -214,11 +229,19 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     Comments->setObjectName(QStringLiteral("Comments"));
 
+    for (QLabel* label : {ProductName, Version, Copyright, Rights, LabelEmail, LabelWebsite,
+                          Comments})
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TAboutBox::setUpCloseButton() {
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(Scale()(QRect(106, 364, 50, 21)));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+void TAboutBox::setUpHelpText() {
     HelpText->setObjectName(QStringLiteral("HelpText"));
     HelpText->setGeometry(Scale()(QRect(8, 208, 241, 153)));
     HelpText->setAccessibleName(tr("Instructions"));
@@ -238,18 +261,12 @@ TAboutBox::TAboutBox(QWidget* parent)
     HelpText->setPlainText(QStringLiteral("HelpText"));
 
     setTabOrder(OKButton, HelpText);
-
-    for (QLabel* label : {ProductName, Version, Copyright, Rights, LabelEmail, LabelWebsite,
-                          Comments})
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    FormCreate(this);
 }
 
 // Sizing a label to its text loads its font, Arial for the product name, and
 // lays the text out: work that start-up, which only creates this window
 // hidden, need not wait for. It is done before the window is first shown.
-void TAboutBox::PlaceLabels() {
+void TAboutBox::placeLabels() {
     PlaceLabel(ProductName, 80, 16, 16);
     PlaceLabel(Version, 88, 48, 13);
     PlaceWrappingLabel(Copyright, 8, 80, 163);
@@ -312,7 +329,7 @@ void TAboutBox::LabelWebsiteMouseLeave(QObject* /*Sender*/) {
 // reader should start at the heading instead. The children have had their
 // show events by now, so the scrolling has happened and can be undone.
 void TAboutBox::showEvent(QShowEvent* event) {
-    if (!labelsPlaced_) PlaceLabels();
+    if (!labelsPlaced_) placeLabels();
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
         const QMargins frame = ExpectedFrame(this);
         const QPoint outerTopLeft = CentredOnScreen(screen()->geometry(), size().grownBy(frame));

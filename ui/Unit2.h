@@ -55,7 +55,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PlaceLabels();
+    // The constructor's steps, in order; the controls exist by then.
+    void setUpWindow();
+    void setUpPanel();
+    void setUpLabels();
+    void setUpCloseButton();
+    void setUpHelpText();
+
+    void placeLabels();
     bool labelsPlaced_ = false;
 
     // The first showing is centred on a guess at the window manager's frame

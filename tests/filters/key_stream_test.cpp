@@ -39,21 +39,20 @@ public:
     // Mostly characters that can begin or continue an entry or a gravity,
     // with the odd control character and non-ASCII byte.
     char TypedKey(const MaterialBoxState& s) {
-        static constexpr std::string_view kKeys =
+        static constexpr std::string_view Keys =
             "abcdefghijklmnopqrstuvwxyzAGQSYZ0123456789...---   ()";
-        static constexpr char kOdd[] = {BackspaceKey, 3,  22,     24,     26,
-                                        13,           27, '\xE9', '\x80', '\xFF'};
+        static constexpr char Odd[] = {BackspaceKey, 3, 22, 24, 26, 13, 27, '\xE9', '\x80', '\xFF'};
         const int pick = Below(10);
         if (pick < 3 && s.selLength > 0) return s.text[static_cast<std::size_t>(s.selStart)];
-        if (pick < 8) return kKeys[static_cast<std::size_t>(Below(static_cast<int>(kKeys.size())))];
+        if (pick < 8) return Keys[static_cast<std::size_t>(Below(static_cast<int>(Keys.size())))];
         if (pick < 9) return BackspaceKey;
-        return kOdd[Below(sizeof kOdd)];
+        return Odd[Below(sizeof Odd)];
     }
 
     std::string Clipboard(const std::vector<std::string>& entries) {
-        static const char* kTexts[] = {"", "3.5", "3.5 - 4.2", "x", " - ", "\xE9t\xE9", "Quartz"};
+        static const char* Texts[] = {"", "3.5", "3.5 - 4.2", "x", " - ", "\xE9t\xE9", "Quartz"};
         if (Below(3) == 0) return entries[static_cast<std::size_t>(Below(203))];
-        return kTexts[Below(sizeof kTexts / sizeof kTexts[0])];
+        return Texts[Below(sizeof Texts / sizeof Texts[0])];
     }
 
 private:
@@ -68,10 +67,10 @@ TEST(MaterialKeyStream, RandomStreamsKeepTheBoxSound) {
 
     const std::vector<std::string>& entries = MaterialEntries();
     const std::vector<std::string> entriesAtStart = entries;
-    constexpr int kStreams = 5000;
+    constexpr int Streams = 5000;
     int completions = 0, gravityKeys = 0;
 
-    for (int streamNumber = 0; streamNumber < kStreams; ++streamNumber) {
+    for (int streamNumber = 0; streamNumber < Streams; ++streamNumber) {
         MaterialBoxState state{"Material", 0, 8, -1, 0};
         if (stream.Below(2) == 0) state.selStart = stream.Below(9), state.selLength = 0;
         std::string clipboard;
@@ -124,8 +123,8 @@ TEST(MaterialKeyStream, RandomStreamsKeepTheBoxSound) {
         }
     }
     // The streams must reach both kinds of entry, or they test little.
-    EXPECT_GT(completions, kStreams);
-    EXPECT_GT(gravityKeys, kStreams);
+    EXPECT_GT(completions, Streams);
+    EXPECT_GT(gravityKeys, Streams);
 }
 
 }  // namespace
