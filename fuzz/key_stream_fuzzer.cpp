@@ -28,9 +28,9 @@ using quorin::SameBox;
 class Input {
 public:
     Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
-    bool Empty() const { return next_ == size_; }
-    bool Has(std::size_t n) const { return size_ - next_ >= n; }
-    std::uint8_t Byte() { return data_[next_++]; }
+    bool empty() const { return next_ == size_; }
+    bool has(std::size_t n) const { return size_ - next_ >= n; }
+    std::uint8_t byte() { return data_[next_++]; }
 
 private:
     const std::uint8_t* data_;
@@ -52,23 +52,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string>& entries = quorin::MaterialEntries();
     static const std::vector<std::string> entriesAtStart = entries;
     Input input(data, size);
-    if (input.Empty()) return 0;
+    if (input.empty()) return 0;
 
     MaterialBoxState state{"Material", 0, 8, -1, 0};
-    const std::uint8_t start = input.Byte();
+    const std::uint8_t start = input.byte();
     if (start % 3 == 1) state.selStart = start / 3 % 9, state.selLength = 0;
     if (start % 3 == 2) state = {};
     std::string clipboard;
 
-    while (!input.Empty()) {
-        const std::uint8_t op = input.Byte();
+    while (!input.empty()) {
+        const std::uint8_t op = input.byte();
         const int textSize = static_cast<int>(state.text.size());
         const MaterialBoxState before = state;
         if (op < 0xA0) {
             char key = static_cast<char>(op);
             if (op >= 0x80 && op < 0x90) {
-                if (input.Empty()) break;
-                key = static_cast<char>(input.Byte());
+                if (input.empty()) break;
+                key = static_cast<char>(input.byte());
             } else if (op >= 0x90) {
                 key = state.selStart < textSize
                           ? state.text[static_cast<std::size_t>(state.selStart)]
@@ -79,18 +79,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         } else if (op < 0xA8) {
             state.selStart = 0, state.selLength = textSize;
         } else if (op < 0xC0) {
-            if (!input.Has(2)) break;
-            state.selStart = input.Byte() % (textSize + 1);
-            state.selLength = input.Byte() % (textSize - state.selStart + 1);
+            if (!input.has(2)) break;
+            state.selStart = input.byte() % (textSize + 1);
+            state.selLength = input.byte() % (textSize - state.selStart + 1);
         } else if (op < 0xD0) {
-            if (input.Empty()) break;
-            quorin::ChooseMaterialEntry(state, entries, input.Byte() % 203);
+            if (input.empty()) break;
+            quorin::ChooseMaterialEntry(state, entries, input.byte() % 203);
             Require(state.selectedEntry >= 0 && state.numericMode == before.numericMode);
         } else if (op < 0xD8) {
-            if (input.Empty()) break;
+            if (input.empty()) break;
             std::string pasted;
-            for (int n = input.Byte() % 16; n > 0 && !input.Empty(); --n)
-                pasted += static_cast<char>(input.Byte());
+            for (int n = input.byte() % 16; n > 0 && !input.empty(); --n)
+                pasted += static_cast<char>(input.byte());
             const bool fired = quorin::MaterialPaste(state, pasted);
             Require(fired == (!pasted.empty() || before.selLength > 0));
             Require(SameBox(fired ? LineEditReplaced(before, pasted) : before, state));

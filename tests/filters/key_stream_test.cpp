@@ -34,25 +34,25 @@ class KeyStream {
 public:
     explicit KeyStream(unsigned seed) : random_(seed) {}
 
-    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     // Mostly characters that can begin or continue an entry or a gravity,
     // with the odd control character and non-ASCII byte.
-    char TypedKey(const MaterialBoxState& s) {
+    char typedKey(const MaterialBoxState& s) {
         static constexpr std::string_view Keys =
             "abcdefghijklmnopqrstuvwxyzAGQSYZ0123456789...---   ()";
         static constexpr char Odd[] = {BackspaceKey, 3, 22, 24, 26, 13, 27, '\xE9', '\x80', '\xFF'};
-        const int pick = Below(10);
+        const int pick = below(10);
         if (pick < 3 && s.selLength > 0) return s.text[static_cast<std::size_t>(s.selStart)];
-        if (pick < 8) return Keys[static_cast<std::size_t>(Below(static_cast<int>(Keys.size())))];
+        if (pick < 8) return Keys[static_cast<std::size_t>(below(static_cast<int>(Keys.size())))];
         if (pick < 9) return BackspaceKey;
-        return Odd[Below(sizeof Odd)];
+        return Odd[below(sizeof Odd)];
     }
 
-    std::string Clipboard(const std::vector<std::string>& entries) {
+    std::string clipboard(const std::vector<std::string>& entries) {
         static const char* Texts[] = {"", "3.5", "3.5 - 4.2", "x", " - ", "\xE9t\xE9", "Quartz"};
-        if (Below(3) == 0) return entries[static_cast<std::size_t>(Below(203))];
-        return Texts[Below(sizeof Texts / sizeof Texts[0])];
+        if (below(3) == 0) return entries[static_cast<std::size_t>(below(203))];
+        return Texts[below(sizeof Texts / sizeof Texts[0])];
     }
 
 private:
@@ -72,36 +72,36 @@ TEST(MaterialKeyStream, RandomStreamsKeepTheBoxSound) {
 
     for (int streamNumber = 0; streamNumber < Streams; ++streamNumber) {
         MaterialBoxState state{"Material", 0, 8, -1, 0};
-        if (stream.Below(2) == 0) state.selStart = stream.Below(9), state.selLength = 0;
+        if (stream.below(2) == 0) state.selStart = stream.below(9), state.selLength = 0;
         std::string clipboard;
         std::ostringstream history;
-        const int length = 1 + stream.Below(60);
+        const int length = 1 + stream.below(60);
         for (int step = 0; step < length; ++step) {
             const MaterialBoxState before = state;
             std::string strokeError;
             const int size = static_cast<int>(state.text.size());
-            const int action = stream.Below(100);
+            const int action = stream.below(100);
             if (action < 65) {
-                const char key = stream.TypedKey(state);
+                const char key = stream.typedKey(state);
                 history << " key(" << static_cast<int>(static_cast<unsigned char>(key)) << ')';
                 if (state.numericMode == 1 && !IsFresh(state)) ++gravityKeys;
                 const KeyStroke stroke = TypeMaterialKey(state, entries, key);
                 if (stroke.effect == KeyEffect::Completed) ++completions;
                 strokeError = BrokenStroke(before, state, key, stroke);
             } else if (action < 80) {
-                if (stream.Below(4) == 0) {
+                if (stream.below(4) == 0) {
                     state.selStart = 0, state.selLength = size;
                 } else {
-                    state.selStart = stream.Below(size + 1);
-                    state.selLength = stream.Below(size - state.selStart + 1);
+                    state.selStart = stream.below(size + 1);
+                    state.selLength = stream.below(size - state.selStart + 1);
                 }
                 history << " select(" << state.selStart << '+' << state.selLength << ')';
             } else if (action < 85) {
-                const int entry = stream.Below(203);
+                const int entry = stream.below(203);
                 history << " choose(" << entry << ')';
                 ChooseMaterialEntry(state, entries, entry);
             } else if (action < 90) {
-                if (stream.Below(2) == 0) clipboard = stream.Clipboard(entries);
+                if (stream.below(2) == 0) clipboard = stream.clipboard(entries);
                 history << " paste(\"" << clipboard << "\")";
                 MaterialPaste(state, clipboard);
             } else if (action < 94) {
