@@ -85,7 +85,7 @@ QStringList MainWindowBoxes(const TQuorin* window) {
                       Describe(window->Material->lineEdit()), Describe(window->Result),
                       QStringLiteral("entry %1, numeric mode %2")
                           .arg(window->Material->currentIndex())
-                          .arg(NumericMode(window->Material))};
+                          .arg(window->Material->numericMode())};
     for (const QWidget* control :
          window->centralWidget()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
         boxes << Place(control);
