@@ -30,6 +30,7 @@
 
 #include "about_contact.h"
 #include "gem_pictures.h"
+#include "quorin_version.h"
 #include "window_font.h"
 #include "window_scale.h"
 
@@ -169,7 +170,7 @@ TAboutBox::TAboutBox(QWidget* parent)
       Panel1(new QFrame(this)),
       AboutImage(new QLabel(Panel1)),
       ProductName(new QLabel(tr("Quorin "), Panel1)),
-      Version(new QLabel(tr("Version 1.2"), Panel1)),
+      Version(new QLabel(tr("Version %1").arg(QLatin1String(quorin::Version)), Panel1)),
       Copyright(new QLabel(tr("© 2026 The Quorin developers"), Panel1)),
       Comments(new QLabel(
           tr("This software is based in part on the work of the Independent JPEG Group."), Panel1)),

@@ -26,6 +26,7 @@
 
 #include "Unit2.h"
 #include "about_contact.h"
+#include "quorin_version.h"
 
 namespace {
 
@@ -215,7 +216,7 @@ void AboutBoxTest::controls_carry_their_texts_fonts_and_picture() {
     QCOMPARE(product.family(), QStringLiteral("Arial"));
     QCOMPARE(product.pointSize(), 10);
     QVERIFY(product.bold() && product.italic() && !product.underline());
-    QCOMPARE(box->Version->text(), QStringLiteral("Version 1.2"));
+    QCOMPARE(box->Version->text(), QStringLiteral("Version ") + QLatin1String(quorin::Version));
     QCOMPARE(box->Comments->text(),
              QStringLiteral("This software is based in part on the work of the Independent JPEG "
                             "Group."));
