@@ -59,7 +59,9 @@ add_library(quorin_about STATIC
   ${CMAKE_CURRENT_BINARY_DIR}/about_contact.h
   ${CMAKE_CURRENT_BINARY_DIR}/quorin_version.h)
 target_include_directories(quorin_about PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
-target_link_libraries(quorin_about PUBLIC Qt6::Widgets JPEG::JPEG)
+# fontconfig says where the window font is.
+find_package(Fontconfig REQUIRED)
+target_link_libraries(quorin_about PUBLIC Qt6::Widgets JPEG::JPEG PRIVATE Fontconfig::Fontconfig)
 # Drawn by quorin_gem_generator; committed so that a build needs no drawing.
 qt_add_resources(quorin_about quorin_gem_pictures
   PREFIX /quorin

@@ -1,9 +1,12 @@
 #include "window_font.h"
 
+#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QStringList>
+
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -23,17 +26,49 @@ QFont SystemSans() {
     return font;
 }
 
+// A TrueType "MS Sans Serif" that fontconfig knows, wherever it is; none
+// where fontconfig hides bitmap fonts, as Debian's does. A face in Windows'
+// own bitmap format (sserife.fon) is passed over: fontconfig finds no
+// characters in it, so Qt would draw its text in another font.
+QString FontconfigFile() {
+    FcPattern* pattern =
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, "MS Sans Serif", FC_FONTFORMAT,
+                       FcTypeString, "TrueType", static_cast<char*>(nullptr));
+    FcObjectSet* properties = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
+    // Only the system's fonts: the application's own, which fontconfig lists
+    // as well, include every file that this program has already loaded.
+    FcFontSet* system = FcConfigGetFonts(nullptr, FcSetSystem);
+    FcFontSet* fonts =
+        system ? FcFontSetList(nullptr, &system, 1, pattern, properties) : nullptr;
+    QString file;
+    for (int i = 0; fonts && i < fonts->nfont && file.isEmpty(); ++i) {
+        FcChar8* path = nullptr;
+        if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) == FcResultMatch)
+            file = QFile::decodeName(reinterpret_cast<const char*>(path));
+    }
+    if (fonts) FcFontSetDestroy(fonts);
+    FcObjectSetDestroy(properties);
+    FcPatternDestroy(pattern);
+    return file;
+}
+
+// The family that the file adds to the application's fonts, or none.
+QString AddFontFile(const QString& file) {
+    if (file.isEmpty()) return {};
+    const int id = QFontDatabase::addApplicationFont(file);
+    if (id < 0) return {};
+    return QFontDatabase::applicationFontFamilies(id).value(0);
+}
+
 }  // namespace
 
-QFont LoadWindowFont(const QString& fontFile) {
-    const int id = QFontDatabase::addApplicationFont(fontFile);
-    if (id >= 0) {
-        const QStringList families = QFontDatabase::applicationFontFamilies(id);
-        if (!families.isEmpty()) return QFont(families.front(), 8);
-    }
+QFont LoadWindowFont(const QString& wineFile) {
+    QString family = AddFontFile(FontconfigFile());
+    if (family.isEmpty()) family = AddFontFile(wineFile);
+    if (!family.isEmpty()) return QFont(family, 8);
     qWarning("Quorin: the window font MS Sans Serif (%s, from the package fonts-wine) "
              "was not found, so the windows use the system's sans instead.",
-             qPrintable(fontFile));
+             qPrintable(wineFile));
     return SystemSans();
 }
 

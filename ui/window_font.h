@@ -2,8 +2,9 @@
 // whose text is 13 pixels high at 96 dpi, as the window's layout assumes.
 //
 // Wine's free MS Sans Serif is a bitmap TrueType that Debian's fontconfig
-// hides, so the file itself is loaded. Without it the window uses the
-// system's sans at 8 pt.
+// hides. A TrueType MS Sans Serif that fontconfig does know comes first;
+// otherwise Wine's file is loaded from where fonts-wine puts it. Without
+// either the window uses the system's sans at 8 pt.
 #pragma once
 
 #include <QFont>
@@ -11,9 +12,9 @@
 
 inline constexpr char MsSansSerifFile[] = "/usr/share/wine/fonts/ms_sans_serif.ttf";
 
-// "MS Sans Serif" 8 pt from fontFile, or the system's sans at 8 pt when the
-// file cannot be loaded.
-QFont LoadWindowFont(const QString& fontFile);
+// "MS Sans Serif" 8 pt from the file that fontconfig names for it, else from
+// wineFile, else the system's sans at 8 pt.
+QFont LoadWindowFont(const QString& wineFile);
 
 // LoadWindowFont(MsSansSerifFile), loaded once; the system sans at 8 pt on a
 // screen where the bitmap font cannot be drawn true (not 96 dpi, or scaled).
