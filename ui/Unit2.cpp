@@ -97,13 +97,16 @@ void SetParagraphAlignment(QTextCursor& caret, Qt::Alignment alignment) {
 
 // The caret always sits in an empty paragraph here, so the paragraph's own
 // character format is set too: that is what an empty line shows and what the
-// next typed character takes.
-void SetCharacterStyle(QTextCursor& caret, qreal points, const QColor& colour) {
+// next typed character takes. A style names a face only where the box's own
+// cannot draw its size; the next style, set whole, names none again.
+void SetCharacterStyle(QTextCursor& caret, qreal points, const QColor& colour,
+                       const QString& family = {}) {
     QTextCharFormat format;
     format.setFontPointSize(points);
     format.setForeground(colour);
-    caret.mergeBlockCharFormat(format);
-    caret.mergeCharFormat(format);
+    if (!family.isEmpty()) format.setFontFamilies(QStringList{family});
+    caret.setBlockCharFormat(format);
+    caret.setCharFormat(format);
 }
 
 void AppendLine(QTextCursor& caret, const QString& line) {
@@ -279,7 +282,7 @@ void TAboutBox::FormCreate(QObject* /*Sender*/) {
     HelpText->clear();
     QTextCursor caret(HelpText->document());
     SetParagraphAlignment(caret, Qt::AlignHCenter);
-    SetCharacterStyle(caret, 10, QColor(255, 0, 0));
+    SetCharacterStyle(caret, 10, QColor(255, 0, 0), TenPointFamily());
     AppendLine(caret, tr("Using the Quorin:"));
     SetParagraphAlignment(caret, Qt::AlignLeft);
     SetCharacterStyle(caret, 8, QColor(0, 0, 255));

@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -27,6 +28,7 @@
 #include "Unit2.h"
 #include "about_contact.h"
 #include "quorin_version.h"
+#include "window_font.h"
 
 namespace {
 
@@ -84,6 +86,7 @@ private slots:
     void controls_carry_their_texts_fonts_and_picture();
     void help_text_paragraphs_data();
     void help_text_paragraphs();
+    void heading_is_drawn_with_the_larger_strike();
     void help_text_is_built_once();
     void help_text_opens_at_its_heading();
     void pointing_at_a_link_underlines_only_that_link_data();
@@ -248,26 +251,30 @@ void AboutBoxTest::help_text_paragraphs_data() {
     QTest::addColumn<int>("alignment");
     QTest::addColumn<qreal>("points");
     QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("face");  // empty: the box's own
 
     const int centred = Qt::AlignHCenter;
     const int left = Qt::AlignLeft;
     const QColor red(255, 0, 0);
     const QColor blue(0, 0, 255);
-    QTest::newRow("1 heading") << 1 << "Using the Quorin:" << centred << 10.0 << red;
-    QTest::newRow("2 empty") << 2 << "" << left << 8.0 << blue;
+    const QString box;
+    QTest::newRow("1 heading") << 1 << "Using the Quorin:" << centred << 10.0 << red
+                               << TenPointFamily();
+    QTest::newRow("2 empty") << 2 << "" << left << 8.0 << blue << box;
     QTest::newRow("3 volume factor")
         << 3 << "1. Enter the design Volume Factor (Volume/Width³) from GemCad." << left << 8.0
-        << blue;
-    QTest::newRow("4 empty") << 4 << "" << left << 8.0 << blue;
-    QTest::newRow("5 width") << 5 << "2. Enter the Width in millimeters." << left << 8.0 << blue;
-    QTest::newRow("6 empty") << 6 << "" << left << 8.0 << blue;
+        << blue << box;
+    QTest::newRow("4 empty") << 4 << "" << left << 8.0 << blue << box;
+    QTest::newRow("5 width") << 5 << "2. Enter the Width in millimeters." << left << 8.0 << blue
+                             << box;
+    QTest::newRow("6 empty") << 6 << "" << left << 8.0 << blue << box;
     QTest::newRow("7 material") << 7 << "3. Sellect the type of Material you are cutting." << left
-                                << 8.0 << blue;
-    QTest::newRow("8 empty") << 8 << "" << left << 8.0 << blue;
+                                << 8.0 << blue << box;
+    QTest::newRow("8 empty") << 8 << "" << left << 8.0 << blue << box;
     QTest::newRow("9 calculate")
         << 9 << "4. Click the Calculate button. Quorin will calculate up to 9,999.99 carats."
-        << left << 8.0 << blue;
-    QTest::newRow("10 empty, caret") << 10 << "" << left << 8.0 << blue;
+        << left << 8.0 << blue << box;
+    QTest::newRow("10 empty, caret") << 10 << "" << left << 8.0 << blue << box;
 }
 
 void AboutBoxTest::help_text_paragraphs() {
@@ -276,6 +283,7 @@ void AboutBoxTest::help_text_paragraphs() {
     QFETCH(int, alignment);
     QFETCH(qreal, points);
     QFETCH(QColor, colour);
+    QFETCH(QString, face);
 
     const QTextDocument* document = box->HelpText->document();
     QCOMPARE(document->blockCount(), 10);
@@ -293,7 +301,10 @@ void AboutBoxTest::help_text_paragraphs() {
     for (const QTextCharFormat& format : formats) {
         QCOMPARE(format.fontPointSize(), points);
         QCOMPARE(format.foreground().color(), colour);
-        QVERIFY(!format.hasProperty(QTextFormat::FontFamilies));  // the box's own face
+        if (face.isEmpty())
+            QVERIFY(!format.hasProperty(QTextFormat::FontFamilies));
+        else
+            QCOMPARE(format.fontFamilies().toStringList(), QStringList{face});
     }
 
     if (paragraph == 10) {
@@ -301,6 +312,20 @@ void AboutBoxTest::help_text_paragraphs() {
         QCOMPARE(caret.blockNumber(), 9);
         QCOMPARE(caret.positionInBlock(), 0);
     }
+}
+
+// The font draws 8 pt with its 13-pixel strike and 10 pt with its 16-pixel
+// one, as Windows does.
+void AboutBoxTest::heading_is_drawn_with_the_larger_strike() {
+    QVERIFY(!TenPointFamily().isEmpty());
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    const QTextDocument* document = box->HelpText->document();
+    const auto lineHeight = [document](int paragraph) {
+        return document->findBlockByNumber(paragraph - 1).layout()->lineAt(0).height();
+    };
+    QCOMPARE(lineHeight(1), 16.0);
+    for (const int paragraph : {2, 3, 9}) QCOMPARE(lineHeight(paragraph), 13.0);
 }
 
 void AboutBoxTest::help_text_is_built_once() {

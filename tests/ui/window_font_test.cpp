@@ -22,13 +22,16 @@ private slots:
 
     // Wine's place is empty here, so only fontconfig can have named the copy.
     void copyThatFontconfigKnowsComesFirst() {
-        const QFont font = LoadWindowFont(QStringLiteral("/nonexistent/ms_sans_serif.ttf"));
+        const WindowFonts fonts = LoadWindowFonts(QStringLiteral("/nonexistent/ms_sans_serif.ttf"));
+        const QFont& font = fonts.font;
         QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(font.pointSize(), 8);
         QCOMPARE(QFontInfo(font).family(), QStringLiteral("MS Sans Serif"));
         const QFontMetrics metrics(font);
         QCOMPARE(metrics.height(), 13);
         QCOMPARE(metrics.horizontalAdvance(QStringLiteral("Calculate")), 44);
+        // The ten-point face comes from the same copy.
+        QCOMPARE(QFontMetrics(QFont(fonts.tenPointFamily, 10)).height(), 16);
     }
 };
 
