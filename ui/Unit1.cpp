@@ -101,6 +101,26 @@ protected:
     }
 };
 
+// Enter, and the keypad's Enter, press the focused push button, as they do on
+// Windows and on GTK and KDE desktops; Qt's push button takes Enter only in a
+// dialog. Neither button becomes the default button: Enter in a box still
+// starts nothing.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* stroke = static_cast<QKeyEvent*>(event);
+        if ((stroke->key() != Qt::Key_Return && stroke->key() != Qt::Key_Enter) ||
+            (stroke->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
+};
+
 }  // namespace
 
 TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
@@ -202,6 +222,9 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     auto* selectionKeeper = new SelectionKeeper(this);
     for (QWidget* box : std::initializer_list<QWidget*>{VolFactor, Width, Material, Result})
         box->installEventFilter(selectionKeeper);
+    auto* enterPresses = new EnterPressesButton(this);
+    Calculate->installEventFilter(enterPresses);
+    ClearForm->installEventFilter(enterPresses);
 
     FormCreate(this);
 

@@ -76,6 +76,8 @@ private slots:
     void clearFormAtStart();
     void clearFormAfterCalculation();
     void enterStartsNothing();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void upAndDownChooseEntries();
     void editingClearsSelectedEntry_data();
     void editingClearsSelectedEntry();
@@ -603,6 +605,43 @@ void TQuorinTest::enterStartsNothing() {
     const QList<SeenDialog> seen = takeDialogs();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].text, QStringLiteral("Please enter valid specific gravity value!"));
+}
+
+void TQuorinTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    // clang-format off
+    QTest::newRow("Enter on Calculate")        << "Calculate" << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter on Calculate") << "Calculate" << int(Qt::Key_Enter)  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Enter on Clear Form")       << "ClearForm" << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter on Clear Form") << "ClearForm" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    // clang-format on
+}
+
+// Enter presses the focused button, as Space does; neither button becomes
+// the window's default button, so Enter in a box still starts nothing.
+void TQuorinTest::enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    auto* pressed = window->findChild<QPushButton*>(button);
+    typeInto(window->VolFactor, QStringLiteral(".300"));
+    typeInto(window->Width, QStringLiteral("8"));
+    typeInto(window->Material, QStringLiteral("2.66"));
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+
+    QTest::keyClick(window->Width, Qt::Key(key), modifiers);
+    pressed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pressed, Qt::Key(key), modifiers);
+
+    QCOMPARE(clicks.size(), 1);
+    const bool calculated = button == QLatin1String("Calculate");
+    QCOMPARE(window->Result->text(), calculated ? QStringLiteral("2.04") : QStringLiteral("Result"));
+    QCOMPARE(window->Width->text(), calculated ? QStringLiteral("8") : QString());
+    QVERIFY(!window->Calculate->isDefault());
+    QVERIFY(!window->ClearForm->isDefault());
+    QCOMPARE(takeDialogs().size(), 0);
 }
 
 void TQuorinTest::upAndDownChooseEntries() {
