@@ -273,8 +273,10 @@ void TQuorin::CalculateClick(QObject* /*Sender*/) {
 }
 
 void TQuorin::ClearFormClick(QObject* /*Sender*/) {
+    // Setting a text, unlike clear(), also empties the box's undo history, so
+    // every box is as at start.
     VolFactor->setText(QStringLiteral(".000"));
-    Width->clear();
+    Width->setText(QString());
     Result->setText(tr("Result"));
     // The box shows no entry now, so none stays selected for the next
     // calculation. NumericMode stays as it was.

@@ -76,6 +76,7 @@ private slots:
     void clearFormAtStart();
     void clearFormAfterCalculation();
     void enterStartsNothing();
+    void clearFormLeavesNothingToUndo();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void upAndDownChooseEntries();
@@ -642,6 +643,26 @@ void TQuorinTest::enterPressesTheFocusedButton() {
     QVERIFY(!window->Calculate->isDefault());
     QVERIFY(!window->ClearForm->isDefault());
     QCOMPARE(takeDialogs().size(), 0);
+}
+
+// After Clear Form every box is as at start: Undo has nothing to bring back.
+void TQuorinTest::clearFormLeavesNothingToUndo() {
+    typeInto(window->VolFactor, QStringLiteral(".300"));
+    typeInto(window->Width, QStringLiteral("40"));
+    typeInto(window->Material, QStringLiteral("2.66"));
+    calculate();
+    typeInto(window->Result, QStringLiteral("noted"));
+    QTest::mouseClick(window->ClearForm, Qt::LeftButton);
+
+    for (QWidget* box : {static_cast<QWidget*>(window->VolFactor),
+                         static_cast<QWidget*>(window->Width),
+                         static_cast<QWidget*>(window->Material),
+                         static_cast<QWidget*>(window->Result)}) {
+        const QLineEdit* field = TextFieldOf(box);
+        QVERIFY2(!field->isUndoAvailable(), qPrintable(box->objectName()));
+        QVERIFY2(!field->isRedoAvailable(), qPrintable(box->objectName()));
+        QVERIFY2(!field->isModified(), qPrintable(box->objectName()));
+    }
 }
 
 void TQuorinTest::upAndDownChooseEntries() {
