@@ -222,6 +222,10 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     auto* selectionKeeper = new SelectionKeeper(this);
     for (QWidget* box : std::initializer_list<QWidget*>{VolFactor, Width, Material, Result})
         box->installEventFilter(selectionKeeper);
+    // Text reaches the numeric boxes as typed characters, which the key rules
+    // judge, or from their own clipboard commands; a drop would be neither.
+    VolFactor->setAcceptDrops(false);
+    Width->setAcceptDrops(false);
     auto* enterPresses = new EnterPressesButton(this);
     Calculate->installEventFilter(enterPresses);
     ClearForm->installEventFilter(enterPresses);

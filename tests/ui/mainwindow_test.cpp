@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -76,6 +77,8 @@ private slots:
     void clearFormAtStart();
     void clearFormAfterCalculation();
     void enterStartsNothing();
+    void drops_data();
+    void drops();
     void clearFormLeavesNothingToUndo();
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
@@ -662,6 +665,46 @@ void TQuorinTest::clearFormLeavesNothingToUndo() {
         QVERIFY2(!field->isUndoAvailable(), qPrintable(box->objectName()));
         QVERIFY2(!field->isRedoAvailable(), qPrintable(box->objectName()));
         QVERIFY2(!field->isModified(), qPrintable(box->objectName()));
+    }
+}
+
+void TQuorinTest::drops_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("after");  // the box's text after the drop
+    // clang-format off
+    QTest::newRow("volume factor refuses") << "VolFactor" << ".000";
+    QTest::newRow("width refuses")         << "Width"     << "";
+    QTest::newRow("material takes it as a paste, at the drop point") << "Material" << "-1e3x abcquartz 2.66";
+    // clang-format on
+}
+
+// Text dragged from another program: the numeric boxes take only what the key
+// rules judge; the material box takes a drop as it takes a paste, unjudged,
+// and the entry it showed is no longer the selected one.
+void TQuorinTest::drops() {
+    QFETCH(QString, box);
+    QFETCH(QString, after);
+    chooseEntry(QStringLiteral("quartz,2.66"));
+    QWidget* target = window->findChild<QWidget*>(box);
+    QLineEdit* field = TextFieldOf(target);
+    QSignalSpy materialChanges(window->Material, &QComboBox::editTextChanged);
+
+    QMimeData text;
+    text.setText(QStringLiteral("-1e3x abc"));
+    const QPointF start(2, field->height() / 2);  // before the first character
+    QDragEnterEvent enter(start.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &enter);
+    QDragMoveEvent move(start.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted()) QCoreApplication::sendEvent(field, &move);
+    QDropEvent drop(start, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted() && move.isAccepted()) QCoreApplication::sendEvent(field, &drop);
+
+    QCOMPARE(field->text(), after);
+    const bool taken = field->text() != (box == QLatin1String("VolFactor") ? ".000" : "");
+    QCOMPARE(enter.isAccepted(), taken);
+    if (box == QLatin1String("Material")) {
+        QCOMPARE(window->Material->currentIndex(), -1);
+        QCOMPARE(materialChanges.size(), 1);
     }
 }
 
