@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFocusEvent>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -121,6 +123,25 @@ protected:
     }
 };
 
+// The numeric boxes refuse the control characters that Ctrl+Z, Ctrl+V,
+// Ctrl+A and the other shortcuts of a line edit's menu type, so their menu
+// offers the same commands without naming those keys.
+class MenuWithoutShortcuts : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ContextMenu) return false;
+        QMenu* menu = static_cast<QLineEdit*>(watched)->createStandardContextMenu();
+        for (QAction* action : menu->actions())
+            action->setText(action->text().section(QLatin1Char('\t'), 0, 0));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
+        return true;
+    }
+};
+
 }  // namespace
 
 TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
@@ -222,6 +243,9 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     auto* selectionKeeper = new SelectionKeeper(this);
     for (QWidget* box : std::initializer_list<QWidget*>{VolFactor, Width, Material, Result})
         box->installEventFilter(selectionKeeper);
+    auto* menuWithoutShortcuts = new MenuWithoutShortcuts(this);
+    VolFactor->installEventFilter(menuWithoutShortcuts);
+    Width->installEventFilter(menuWithoutShortcuts);
     // Text reaches the numeric boxes as typed characters, which the key rules
     // judge, or from their own clipboard commands; a drop would be neither.
     VolFactor->setAcceptDrops(false);

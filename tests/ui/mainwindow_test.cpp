@@ -77,6 +77,7 @@ private slots:
     void clearFormAtStart();
     void clearFormAfterCalculation();
     void enterStartsNothing();
+    void numericBoxMenuShowsNoRefusedKeys();
     void drops_data();
     void drops();
     void clearFormLeavesNothingToUndo();
@@ -705,6 +706,28 @@ void TQuorinTest::drops() {
     if (box == QLatin1String("Material")) {
         QCOMPARE(window->Material->currentIndex(), -1);
         QCOMPARE(materialChanges.size(), 1);
+    }
+}
+
+// The numeric boxes refuse the control characters of Ctrl+Z, Ctrl+V, Ctrl+A
+// and the like, so their menu names no such key beside its commands.
+void TQuorinTest::numericBoxMenuShowsNoRefusedKeys() {
+    for (QLineEdit* box : {window->VolFactor, window->Width}) {
+        box->setFocus(Qt::MouseFocusReason);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(box, &request);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QStringList commands;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            commands << action->text();
+            QVERIFY2(!action->text().contains(QLatin1Char('\t')), qPrintable(action->text()));
+            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+        }
+        QCOMPARE(commands, QStringList({"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+        menu->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
     }
 }
 
