@@ -81,12 +81,25 @@ void ShowPlainMessage(const QString& text) {
     GiveBackActivation(owner);
 }
 
+namespace {
+
+// The whole message: a conversion error quotes the text that failed, which
+// may hold NUL bytes, where what() would end at the first of them. A NUL is
+// shown as the symbol for it rather than ending the line there.
+QString ReportText(const std::exception& error) {
+    const auto* conversion = dynamic_cast<const quorin::ConversionError*>(&error);
+    const std::string_view message = conversion ? conversion->message() : error.what();
+    return QString::fromStdString(quorin::ErrorReportText(message))
+        .replace(QChar(0), QChar(0x2400));
+}
+
+}  // namespace
+
 void ReportError(const std::exception& error) {
     const QPointer<QWidget> owner = QApplication::activeWindow();
     {
         QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                        QString::fromStdString(quorin::ErrorReportText(error.what())),
-                        QMessageBox::Ok, owner);
+                        ReportText(error), QMessageBox::Ok, owner);
         box.setTextFormat(Qt::PlainText);
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();

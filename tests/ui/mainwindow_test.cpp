@@ -498,6 +498,15 @@ void TQuorinTest::conversionErrors_data() {
         << ""
         << "1.5.2"
         << "'12a' is not a valid floating point value.";
+    // A pasted NUL byte neither ends the report nor vanishes from it.
+    const QChar nul(0);
+    const QChar nulSymbol(0x2400);
+    QTest::newRow("NUL byte in the volume factor")
+        << "" << "8" << QStringLiteral("12") + nul + QStringLiteral("3.5")
+        << QStringLiteral("'12") + nulSymbol + QStringLiteral("3.5' is not a valid floating point value.");
+    QTest::newRow("NUL byte before the width's digit")
+        << QString(nul) + QStringLiteral("8") << "" << ""
+        << QStringLiteral("'") + nulSymbol + QStringLiteral("8' is not a valid floating point value.");
 }
 
 void TQuorinTest::conversionErrors() {
