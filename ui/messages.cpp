@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -101,6 +102,9 @@ void ReportError(const std::exception& error) {
         QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                         ReportText(error), QMessageBox::Ok, owner);
         box.setTextFormat(Qt::PlainText);
+        // Some desktops' themes put an icon on a message box's standard
+        // buttons; the report's OK looks like the plain message's, which has none.
+        box.button(QMessageBox::Ok)->setIcon(QIcon());
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     }

@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QTest>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "guard.h"
 #include "messages.h"
 #include "number_text.h"
+#include "quorin_style.h"
 #include "typed_character.h"
 #include "window_font.h"
 
@@ -27,6 +29,17 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::User) throw quorin::ConversionError("1.5.2");
         return QObject::eventFilter(watched, event);
+    }
+};
+
+// A desktop whose theme puts icons on dialog buttons (a green tick on OK).
+class ButtonIconStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
     }
 };
 
@@ -53,6 +66,7 @@ private slots:
     void reportErrorThroughGuard_data();
     void reportErrorThroughGuard();
     void applicationReportsWhatEscapesAnyHandler();
+    void bothMessagesShowOneOkWithoutIcon();
 
     void typedCharacter_data();
     void typedCharacter();
@@ -189,6 +203,20 @@ void SupportTest::applicationReportsWhatEscapesAnyHandler() {
         QCOMPARE(report.icon, QMessageBox::Critical);
         QCOMPARE(report.title, QStringLiteral("Quorin"));
         QCOMPARE(report.text, QStringLiteral("'1.5.2' is not a valid floating point value."));
+    }
+}
+
+void SupportTest::bothMessagesShowOneOkWithoutIcon() {
+    QApplication::setStyle(new ButtonIconStyle(QApplication::style()->name()));
+    ShowPlainMessage(QStringLiteral("Please enter valid specific gravity value!"));
+    RunGuarded([] { throw quorin::ConversionError("12a"); });
+    QApplication::setStyle(new QuorinStyle);
+
+    const QList<SeenDialog> seen = watcher->takeSeen();
+    QCOMPARE(seen.size(), 2);
+    for (const SeenDialog& message : seen) {
+        QCOMPARE(message.buttons, QStringList{"OK"});
+        QVERIFY2(!message.buttonShowsIcon, qPrintable(message.className));
     }
 }
 
