@@ -352,7 +352,14 @@ void TAboutBox::showEvent(QShowEvent* event) {
 // makes the window manager configure it, and the next event brings the frame.
 bool TAboutBox::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::Hide) centring_ = Centring::Done;
+    if (event->type() == QEvent::Hide) {
+        centring_ = Centring::Done;
+        // A window closed from the keyboard (Enter on Close, Alt+F4) with the
+        // pointer on a link tells the link nothing when the pointer moves on;
+        // no link of a hidden window is under the pointer.
+        LabelEmailMouseLeave(LabelEmail);
+        LabelWebsiteMouseLeave(LabelWebsite);
+    }
     if (centring_ == Centring::Done || !isVisible()) return handled;
     const QMargins frame = FrameMargins(this);
     const bool known = !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 &&

@@ -91,6 +91,8 @@ private slots:
     void help_text_opens_at_its_heading();
     void pointing_at_a_link_underlines_only_that_link_data();
     void pointing_at_a_link_underlines_only_that_link();
+    void no_underline_survives_closing_data();
+    void no_underline_survives_closing();
     void each_click_hands_exactly_one_url_data();
     void each_click_hands_exactly_one_url();
     void release_away_from_the_link_is_no_click();
@@ -391,6 +393,50 @@ void AboutBoxTest::pointing_at_a_link_underlines_only_that_link() {
     QTRY_VERIFY(!link->font().underline());
     QVERIFY(!otherLink->font().underline());
     QCOMPARE(link->font(), before);
+}
+
+void AboutBoxTest::no_underline_survives_closing_data() {
+    QTest::addColumn<QString>("pointed");
+    QTest::addColumn<bool>("byEnter");  // else the title bar's close button (Alt+F4)
+    // clang-format off
+    QTest::newRow("e-mail, Enter on Close")  << "LabelEmail"   << true;
+    QTest::newRow("e-mail, title bar")       << "LabelEmail"   << false;
+    QTest::newRow("website, Enter on Close") << "LabelWebsite" << true;
+    QTest::newRow("website, title bar")      << "LabelWebsite" << false;
+    // clang-format on
+}
+
+// The window closes from the keyboard with the pointer resting on a link, and
+// the pointer then moves away while no window is there to tell the link: on
+// the next showing no link is underlined.
+void AboutBoxTest::no_underline_survives_closing() {
+    QFETCH(QString, pointed);
+    QFETCH(bool, byEnter);
+    auto* link = box->findChild<QLabel*>(pointed);
+    bool underlinedWhileOpen = false;
+    ModalRun run = ExecWith(*box, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QTest::mouseMove(box.get(), box->Panel1->geometry().bottomRight() + QPoint(1, 1));
+        QTest::mouseMove(link, link->rect().center());
+        QTRY_VERIFY(link->font().underline());
+        underlinedWhileOpen = true;
+        if (byEnter)
+            QTest::keyClick(box->OKButton, Qt::Key_Return);
+        else
+            box->close();
+    });
+    QVERIFY(!run.timedOut);
+    QVERIFY(underlinedWhileOpen);
+    QCursor::setPos(box->screen()->geometry().bottomRight());
+
+    bool underlinedOnShow = true;
+    run = ExecWith(*box, [&] {
+        underlinedOnShow = box->LabelEmail->font().underline() ||
+                           box->LabelWebsite->font().underline();
+        box->accept();
+    });
+    QVERIFY(!run.timedOut);
+    QVERIFY(!underlinedOnShow);
 }
 
 void AboutBoxTest::each_click_hands_exactly_one_url_data() {
