@@ -122,8 +122,8 @@ bool IsOneUtf8Character(std::string_view text) {
 
 ConversionError::ConversionError(std::string_view text)
     : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value"),
-      message_(std::make_shared<const std::string>(
-          "'" + std::string(text) + "' is not a valid floating point value")) {}
+      message_(std::make_shared<const std::string>("'" + std::string(text) +
+                                                   "' is not a valid floating point value")) {}
 
 FloatOverflowError::FloatOverflowError() : std::runtime_error("Floating point overflow") {}
 

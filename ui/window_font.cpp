@@ -41,8 +41,7 @@ QString FontconfigFile() {
     // Only the system's fonts: the application's own, which fontconfig lists
     // as well, include every file that this program has already loaded.
     FcFontSet* system = FcConfigGetFonts(nullptr, FcSetSystem);
-    FcFontSet* fonts =
-        system ? FcFontSetList(nullptr, &system, 1, pattern, properties) : nullptr;
+    FcFontSet* fonts = system ? FcFontSetList(nullptr, &system, 1, pattern, properties) : nullptr;
     QString file;
     for (int i = 0; fonts && i < fonts->nfont && file.isEmpty(); ++i) {
         FcChar8* path = nullptr;

@@ -6,6 +6,7 @@
 // events, clicks Calculate and then Clear Form. Heap in use and resident
 // memory are printed after a warm-up of 1000 cycles and at the end; a box
 // that kept something per cycle (an undo history, say) shows as growth.
+#include <malloc.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <cstdio>
-#include <malloc.h>
 
 #include "Unit1.h"
 #include "application.h"
@@ -31,7 +31,8 @@ Memory Measure() {
     double residentKiB = 0;
     if (status.open(QIODevice::ReadOnly)) {
         for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:")) residentKiB = line.mid(6).trimmed().split(' ')[0].toDouble();
+            if (line.startsWith("VmRSS:"))
+                residentKiB = line.mid(6).trimmed().split(' ')[0].toDouble();
     }
     // Large blocks (a long list grown by doubling) are mapped apart from the heap.
     return {double(heap.uordblks + heap.hblkhd) / (1 << 20), residentKiB / 1024};

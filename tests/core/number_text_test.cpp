@@ -115,8 +115,10 @@ TEST(ParseFloatText, NegativeZeroKeepsItsSign) {
 TEST(ParseFloatText, ErrorMessageCarriesTheWholeTextUnchanged) {
     using namespace std::string_literals;
     // A NUL byte can reach a box by paste; the message keeps what follows it.
+    // clang-format off
     const std::string texts[] = {"12a", " 1.5.2 ", "", "'quoted'", "caf\xC3\xA9",
                                  "12\0" "3.5"s, "\0" "8"s, "7\0"s};
+    // clang-format on
     for (const auto& text : texts) {
         try {
             ParseFloatText(text);

@@ -431,8 +431,8 @@ void AboutBoxTest::no_underline_survives_closing() {
 
     bool underlinedOnShow = true;
     run = ExecWith(*box, [&] {
-        underlinedOnShow = box->LabelEmail->font().underline() ||
-                           box->LabelWebsite->font().underline();
+        underlinedOnShow =
+            box->LabelEmail->font().underline() || box->LabelWebsite->font().underline();
         box->accept();
     });
     QVERIFY(!run.timedOut);

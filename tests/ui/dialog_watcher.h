@@ -31,7 +31,8 @@ struct SeenDialog {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool showsPicture = false;  // a label or message box shows a pixmap (a message icon)
     QStringList buttons;        // visible push buttons, in creation order
-    bool buttonShowsIcon = false;  // a visible push button shows an icon beside its text
+    // A visible push button shows an icon beside its text.
+    bool buttonShowsIcon = false;
     QString defaultButton;      // text of the default button, empty when there is none
     Qt::WindowModality modality = Qt::NonModal;
     QRect frameGeometry;

@@ -499,14 +499,13 @@ void TQuorinTest::conversionErrors_data() {
         << "1.5.2"
         << "'12a' is not a valid floating point value.";
     // A pasted NUL byte neither ends the report nor vanishes from it.
-    const QChar nul(0);
-    const QChar nulSymbol(0x2400);
-    QTest::newRow("NUL byte in the volume factor")
-        << "" << "8" << QStringLiteral("12") + nul + QStringLiteral("3.5")
-        << QStringLiteral("'12") + nulSymbol + QStringLiteral("3.5' is not a valid floating point value.");
-    QTest::newRow("NUL byte before the width's digit")
-        << QString(nul) + QStringLiteral("8") << "" << ""
-        << QStringLiteral("'") + nulSymbol + QStringLiteral("8' is not a valid floating point value.");
+    const QString nul(QChar(0));
+    const QString nulSymbol(QChar(0x2400));
+    const QString report = QStringLiteral("' is not a valid floating point value.");
+    // clang-format off
+    QTest::newRow("NUL byte in the volume factor")     << "" << "8" << "12" + nul + "3.5" << "'12" + nulSymbol + "3.5" + report;
+    QTest::newRow("NUL byte before the width's digit") << nul + "8" << "" << "" << "'" + nulSymbol + "8" + report;
+    // clang-format on
 }
 
 void TQuorinTest::conversionErrors() {
@@ -651,7 +650,8 @@ void TQuorinTest::enterPressesTheFocusedButton() {
 
     QCOMPARE(clicks.size(), 1);
     const bool calculated = button == QLatin1String("Calculate");
-    QCOMPARE(window->Result->text(), calculated ? QStringLiteral("2.04") : QStringLiteral("Result"));
+    QCOMPARE(window->Result->text(),
+             calculated ? QStringLiteral("2.04") : QStringLiteral("Result"));
     QCOMPARE(window->Width->text(), calculated ? QStringLiteral("8") : QString());
     QVERIFY(!window->Calculate->isDefault());
     QVERIFY(!window->ClearForm->isDefault());
@@ -667,10 +667,9 @@ void TQuorinTest::clearFormLeavesNothingToUndo() {
     typeInto(window->Result, QStringLiteral("noted"));
     QTest::mouseClick(window->ClearForm, Qt::LeftButton);
 
-    for (QWidget* box : {static_cast<QWidget*>(window->VolFactor),
-                         static_cast<QWidget*>(window->Width),
-                         static_cast<QWidget*>(window->Material),
-                         static_cast<QWidget*>(window->Result)}) {
+    for (QWidget* box :
+         {static_cast<QWidget*>(window->VolFactor), static_cast<QWidget*>(window->Width),
+          static_cast<QWidget*>(window->Material), static_cast<QWidget*>(window->Result)}) {
         const QLineEdit* field = TextFieldOf(box);
         QVERIFY2(!field->isUndoAvailable(), qPrintable(box->objectName()));
         QVERIFY2(!field->isRedoAvailable(), qPrintable(box->objectName()));
