@@ -121,7 +121,9 @@ bool IsOneUtf8Character(std::string_view text) {
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value") {}
+    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value"),
+      message_(std::make_shared<const std::string>("'" + std::string(text) +
+                                                   "' is not a valid floating point value")) {}
 
 FloatOverflowError::FloatOverflowError() : std::runtime_error("Floating point overflow") {}
 

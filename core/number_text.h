@@ -12,6 +12,7 @@
 #pragma once
 
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -22,9 +23,16 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "Quorin reads numbers in the 80-bit extended format (64-bit significand)");
 
 // "'<text>' is not a valid floating point value", with the whole text unchanged.
+// what() is a C string, which ends at the first NUL byte of the text;
+// message() is the whole message:
+//   ConversionError("12\0" "3.5").message() -> "'12\0" "3.5' is not a valid floating point value"
 class ConversionError : public std::runtime_error {
 public:
     explicit ConversionError(std::string_view text);
+    std::string_view message() const noexcept { return *message_; }
+
+private:
+    std::shared_ptr<const std::string> message_;  // shared: copying an error must not throw
 };
 
 // "Floating point overflow": a value too large for a double was stored.

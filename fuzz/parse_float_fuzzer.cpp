@@ -25,6 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const quorin::ConversionError& error) {
         const std::string expected =
             "'" + std::string(text) + "' is not a valid floating point value";
+        if (error.message() != expected) __builtin_trap();
         // what() is a C string: a text holding a NUL byte shows up to it.
         if (std::strcmp(error.what(), expected.c_str()) != 0) __builtin_trap();
     }

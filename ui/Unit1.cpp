@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QFocusEvent>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -92,6 +94,45 @@ protected:
             return false;
         QFocusEvent toPopup(QEvent::FocusOut, Qt::PopupFocusReason);
         QCoreApplication::sendEvent(watched, &toPopup);
+        return true;
+    }
+};
+
+// Enter, and the keypad's Enter, press the focused push button, as they do on
+// Windows and on GTK and KDE desktops; Qt's push button takes Enter only in a
+// dialog. Neither button becomes the default button: Enter in a box still
+// starts nothing.
+class EnterPressesButton : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* stroke = static_cast<QKeyEvent*>(event);
+        if ((stroke->key() != Qt::Key_Return && stroke->key() != Qt::Key_Enter) ||
+            (stroke->modifiers() & ~Qt::KeypadModifier))
+            return false;
+        static_cast<QPushButton*>(watched)->click();
+        return true;
+    }
+};
+
+// The numeric boxes refuse the control characters that Ctrl+Z, Ctrl+V,
+// Ctrl+A and the other shortcuts of a line edit's menu type, so their menu
+// offers the same commands without naming those keys.
+class MenuWithoutShortcuts : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::ContextMenu) return false;
+        QMenu* menu = static_cast<QLineEdit*>(watched)->createStandardContextMenu();
+        for (QAction* action : menu->actions())
+            action->setText(action->text().section(QLatin1Char('\t'), 0, 0));
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(static_cast<QContextMenuEvent*>(event)->globalPos());
         return true;
     }
 };
@@ -232,6 +273,16 @@ void TQuorin::connectHandlers() {
     auto* selectionKeeper = new SelectionKeeper(this);
     for (QWidget* box : std::initializer_list<QWidget*>{VolFactor, Width, Material, Result})
         box->installEventFilter(selectionKeeper);
+    auto* menuWithoutShortcuts = new MenuWithoutShortcuts(this);
+    VolFactor->installEventFilter(menuWithoutShortcuts);
+    Width->installEventFilter(menuWithoutShortcuts);
+    // Text reaches the numeric boxes as typed characters, which the key rules
+    // judge, or from their own clipboard commands; a drop would be neither.
+    VolFactor->setAcceptDrops(false);
+    Width->setAcceptDrops(false);
+    auto* enterPresses = new EnterPressesButton(this);
+    Calculate->installEventFilter(enterPresses);
+    ClearForm->installEventFilter(enterPresses);
 }
 
 void TQuorin::setAboutBox(QDialog* aboutBox) {
@@ -270,8 +321,10 @@ void TQuorin::CalculateClick(QObject* /*Sender*/) {
 }
 
 void TQuorin::ClearFormClick(QObject* /*Sender*/) {
+    // Setting a text, unlike clear(), also empties the box's undo history, so
+    // every box is as at start.
     VolFactor->setText(QStringLiteral(".000"));
-    Width->clear();
+    Width->setText(QString());
     Result->setText(tr("Result"));
     // The box shows no entry now, so none stays selected for the next
     // calculation. NumericMode stays as it was.

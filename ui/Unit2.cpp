@@ -30,6 +30,7 @@
 
 #include "about_contact.h"
 #include "gem_pictures.h"
+#include "quorin_version.h"
 #include "wayland_window_states.h"
 #include "window_colours.h"
 #include "window_font.h"
@@ -91,13 +92,16 @@ void SetParagraphAlignment(QTextCursor& caret, Qt::Alignment alignment) {
 
 // The caret always sits in an empty paragraph here, so the paragraph's own
 // character format is set too: that is what an empty line shows and what the
-// next typed character takes.
-void SetCharacterStyle(QTextCursor& caret, qreal points, const QColor& colour) {
+// next typed character takes. A style names a face only where the box's own
+// cannot draw its size; the next style, set whole, names none again.
+void SetCharacterStyle(QTextCursor& caret, qreal points, const QColor& colour,
+                       const QString& family = {}) {
     QTextCharFormat format;
     format.setFontPointSize(points);
     format.setForeground(colour);
-    caret.mergeBlockCharFormat(format);
-    caret.mergeCharFormat(format);
+    if (!family.isEmpty()) format.setFontFamilies(QStringList{family});
+    caret.setBlockCharFormat(format);
+    caret.setCharFormat(format);
 }
 
 void AppendLine(QTextCursor& caret, const QString& line) {
@@ -156,7 +160,7 @@ TAboutBox::TAboutBox(QWidget* parent)
       Panel1(new QFrame(this)),
       AboutImage(new QLabel(Panel1)),
       ProductName(new QLabel(tr("Quorin "), Panel1)),
-      Version(new QLabel(tr("Version 1.2"), Panel1)),
+      Version(new QLabel(tr("Version %1").arg(QLatin1String(quorin::Version)), Panel1)),
       Copyright(new QLabel(tr("© 2026 The Quorin developers"), Panel1)),
       Comments(new QLabel(
           tr("This software is based in part on the work of the Independent JPEG Group."), Panel1)),
@@ -283,7 +287,7 @@ void TAboutBox::FormCreate(QObject* /*Sender*/) {
     HelpText->clear();
     QTextCursor caret(HelpText->document());
     SetParagraphAlignment(caret, Qt::AlignHCenter);
-    SetCharacterStyle(caret, 10, HelpHeadingColour);
+    SetCharacterStyle(caret, 10, HelpHeadingColour, TenPointFamily());
     AppendLine(caret, tr("Using the Quorin:"));
     SetParagraphAlignment(caret, Qt::AlignLeft);
     SetCharacterStyle(caret, 8, HelpTextColour);
@@ -353,7 +357,14 @@ void TAboutBox::showEvent(QShowEvent* event) {
 // makes the window manager configure it, and the next event brings the frame.
 bool TAboutBox::event(QEvent* event) {
     const bool handled = QDialog::event(event);
-    if (event->type() == QEvent::Hide) centring_ = Centring::Done;
+    if (event->type() == QEvent::Hide) {
+        centring_ = Centring::Done;
+        // A window closed from the keyboard (Enter on Close, Alt+F4) with the
+        // pointer on a link tells the link nothing when the pointer moves on;
+        // no link of a hidden window is under the pointer.
+        LabelEmailMouseLeave(LabelEmail);
+        LabelWebsiteMouseLeave(LabelWebsite);
+    }
     if (centring_ == Centring::Done || !isVisible()) return handled;
     const QMargins frame = FrameMargins(this);
     const bool known = !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 &&

@@ -7,6 +7,7 @@
 #include "messages.h"
 #include "number_text.h"
 #include "quorin_style.h"
+#include "quorin_version.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ char RegionalDecimalSeparator() {
 QuorinApplication::QuorinApplication(int& argc, char** argv)
     : QApplication(argc, argv), thousandsSeparator_(SystemGroupSeparator) {
     setApplicationName(QStringLiteral("Quorin"));
-    setApplicationVersion(QStringLiteral("1.2"));
+    setApplicationVersion(QLatin1String(quorin::Version));
     // Lets a desktop match the windows to the installed entry and its icon.
     setDesktopFileName(QStringLiteral("com.example.Quorin"));
     setStyle(new QuorinStyle);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -80,13 +81,29 @@ void ShowPlainMessage(const QString& text) {
     GiveBackActivation(owner);
 }
 
+namespace {
+
+// The whole message: a conversion error quotes the text that failed, which
+// may hold NUL bytes, where what() would end at the first of them. A NUL is
+// shown as the symbol for it rather than ending the line there.
+QString ReportText(const std::exception& error) {
+    const auto* conversion = dynamic_cast<const quorin::ConversionError*>(&error);
+    const std::string_view message = conversion ? conversion->message() : error.what();
+    return QString::fromStdString(quorin::ErrorReportText(message))
+        .replace(QChar(0), QChar(0x2400));
+}
+
+}  // namespace
+
 void ReportError(const std::exception& error) {
     const QPointer<QWidget> owner = QApplication::activeWindow();
     {
         QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                        QString::fromStdString(quorin::ErrorReportText(error.what())),
-                        QMessageBox::Ok, owner);
+                        ReportText(error), QMessageBox::Ok, owner);
         box.setTextFormat(Qt::PlainText);
+        // Some desktops' themes put an icon on a message box's standard
+        // buttons; the report's OK looks like the plain message's, which has none.
+        box.button(QMessageBox::Ok)->setIcon(QIcon());
         box.setWindowModality(Qt::ApplicationModal);
         box.exec();
     }

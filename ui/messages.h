@@ -18,8 +18,9 @@
 void ShowPlainMessage(const QString& text);
 
 // The report of an error that escaped an event handler: the application's
-// title as caption, the critical icon, one OK, and the error's message with
-// a full stop added when it ends in a character above '.'.
+// title as caption, the critical icon, one OK as plain as the plain message's,
+// and the error's whole message with a full stop added when it ends in a
+// character above '.'. A NUL byte in it shows as the symbol U+2400.
 void ReportError(const std::exception& error);
 
 // The calculation's answer to a typed gravity that is not a number or range.

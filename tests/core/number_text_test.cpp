@@ -113,14 +113,22 @@ TEST(ParseFloatText, NegativeZeroKeepsItsSign) {
 }
 
 TEST(ParseFloatText, ErrorMessageCarriesTheWholeTextUnchanged) {
-    const std::string texts[] = {"12a", " 1.5.2 ", "", "'quoted'", "caf\xC3\xA9"};
+    using namespace std::string_literals;
+    // A NUL byte can reach a box by paste; the message keeps what follows it.
+    // clang-format off
+    const std::string texts[] = {"12a", " 1.5.2 ", "", "'quoted'", "caf\xC3\xA9",
+                                 "12\0" "3.5"s, "\0" "8"s, "7\0"s};
+    // clang-format on
     for (const auto& text : texts) {
         try {
             ParseFloatText(text);
             ADD_FAILURE() << "no error for " << text;
         } catch (const ConversionError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      "'" + text + "' is not a valid floating point value");
+            const std::string expected = "'" + text + "' is not a valid floating point value";
+            EXPECT_EQ(error.message(), expected);
+            if (text.find('\0') == std::string::npos) {
+                EXPECT_EQ(std::string(error.what()), expected);
+            }
         }
     }
 }

@@ -8,11 +8,13 @@ each request, one line each, to a file.
 
     run_e2e.sh path/to/quorin test_about.py
 
-E2E_CONTACT_EMAIL and E2E_WEBSITE_HOST name the build's contact values (the
-defaults are those of a default build).
+E2E_CONTACT_EMAIL and E2E_WEBSITE_HOST name the build's contact values and
+E2E_VERSION the project version (the defaults are those of a default build
+and the version in CMakeLists.txt).
 """
 
 import os
+import re
 import shlex
 import sys
 import tempfile
@@ -25,8 +27,19 @@ from desktop import (ABOUT_CAPTION, CAPTION, ROLE_LABEL, ROLE_PUSH_BUTTON, ROLE_
 
 CONTACT_EMAIL = os.environ.get("E2E_CONTACT_EMAIL") or "quorin@example.com"
 WEBSITE_HOST = os.environ.get("E2E_WEBSITE_HOST") or "www.example.com"
+
+
+def project_version():
+    """The version in the top CMakeLists.txt's project(), for a run by hand."""
+    top = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "CMakeLists.txt")
+    with open(top, encoding="utf-8") as cmake:
+        match = re.search(r"project\(\s*\w+\s+VERSION\s+([0-9.]+)", cmake.read())
+    return match.group(1)
+
+
+VERSION = os.environ.get("E2E_VERSION") or project_version()
 LABEL_TEXTS = sorted([
-    "Quorin ", "Version 1.2", "© 2026 The Quorin developers",
+    "Quorin ", "Version " + VERSION, "© 2026 The Quorin developers",
     "Free software under the MIT License.", CONTACT_EMAIL, WEBSITE_HOST,
     "This software is based in part on the work of the Independent JPEG Group.",
 ])

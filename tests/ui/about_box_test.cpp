@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 #include <QUrl>
 #include <QtTest>
@@ -26,6 +27,8 @@
 
 #include "Unit2.h"
 #include "about_contact.h"
+#include "quorin_version.h"
+#include "window_font.h"
 
 namespace {
 
@@ -83,10 +86,13 @@ private slots:
     void controls_carry_their_texts_fonts_and_picture();
     void help_text_paragraphs_data();
     void help_text_paragraphs();
+    void heading_is_drawn_with_the_larger_strike();
     void help_text_is_built_once();
     void help_text_opens_at_its_heading();
     void pointing_at_a_link_underlines_only_that_link_data();
     void pointing_at_a_link_underlines_only_that_link();
+    void no_underline_survives_closing_data();
+    void no_underline_survives_closing();
     void each_click_hands_exactly_one_url_data();
     void each_click_hands_exactly_one_url();
     void release_away_from_the_link_is_no_click();
@@ -215,7 +221,7 @@ void AboutBoxTest::controls_carry_their_texts_fonts_and_picture() {
     QCOMPARE(product.family(), QStringLiteral("Arial"));
     QCOMPARE(product.pointSize(), 10);
     QVERIFY(product.bold() && product.italic() && !product.underline());
-    QCOMPARE(box->Version->text(), QStringLiteral("Version 1.2"));
+    QCOMPARE(box->Version->text(), QStringLiteral("Version ") + QLatin1String(quorin::Version));
     QCOMPARE(box->Comments->text(),
              QStringLiteral("This software is based in part on the work of the Independent JPEG "
                             "Group."));
@@ -247,26 +253,30 @@ void AboutBoxTest::help_text_paragraphs_data() {
     QTest::addColumn<int>("alignment");
     QTest::addColumn<qreal>("points");
     QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("face");  // empty: the box's own
 
     const int centred = Qt::AlignHCenter;
     const int left = Qt::AlignLeft;
     const QColor red(255, 0, 0);
     const QColor blue(0, 0, 255);
-    QTest::newRow("1 heading") << 1 << "Using the Quorin:" << centred << 10.0 << red;
-    QTest::newRow("2 empty") << 2 << "" << left << 8.0 << blue;
+    const QString box;
+    QTest::newRow("1 heading") << 1 << "Using the Quorin:" << centred << 10.0 << red
+                               << TenPointFamily();
+    QTest::newRow("2 empty") << 2 << "" << left << 8.0 << blue << box;
     QTest::newRow("3 volume factor")
         << 3 << "1. Enter the design Volume Factor (Volume/Width³) from GemCad." << left << 8.0
-        << blue;
-    QTest::newRow("4 empty") << 4 << "" << left << 8.0 << blue;
-    QTest::newRow("5 width") << 5 << "2. Enter the Width in millimeters." << left << 8.0 << blue;
-    QTest::newRow("6 empty") << 6 << "" << left << 8.0 << blue;
+        << blue << box;
+    QTest::newRow("4 empty") << 4 << "" << left << 8.0 << blue << box;
+    QTest::newRow("5 width") << 5 << "2. Enter the Width in millimeters." << left << 8.0 << blue
+                             << box;
+    QTest::newRow("6 empty") << 6 << "" << left << 8.0 << blue << box;
     QTest::newRow("7 material") << 7 << "3. Sellect the type of Material you are cutting." << left
-                                << 8.0 << blue;
-    QTest::newRow("8 empty") << 8 << "" << left << 8.0 << blue;
+                                << 8.0 << blue << box;
+    QTest::newRow("8 empty") << 8 << "" << left << 8.0 << blue << box;
     QTest::newRow("9 calculate")
         << 9 << "4. Click the Calculate button. Quorin will calculate up to 9,999.99 carats."
-        << left << 8.0 << blue;
-    QTest::newRow("10 empty, caret") << 10 << "" << left << 8.0 << blue;
+        << left << 8.0 << blue << box;
+    QTest::newRow("10 empty, caret") << 10 << "" << left << 8.0 << blue << box;
 }
 
 void AboutBoxTest::help_text_paragraphs() {
@@ -275,6 +285,7 @@ void AboutBoxTest::help_text_paragraphs() {
     QFETCH(int, alignment);
     QFETCH(qreal, points);
     QFETCH(QColor, colour);
+    QFETCH(QString, face);
 
     const QTextDocument* document = box->HelpText->document();
     QCOMPARE(document->blockCount(), 10);
@@ -292,7 +303,10 @@ void AboutBoxTest::help_text_paragraphs() {
     for (const QTextCharFormat& format : formats) {
         QCOMPARE(format.fontPointSize(), points);
         QCOMPARE(format.foreground().color(), colour);
-        QVERIFY(!format.hasProperty(QTextFormat::FontFamilies));  // the box's own face
+        if (face.isEmpty())
+            QVERIFY(!format.hasProperty(QTextFormat::FontFamilies));
+        else
+            QCOMPARE(format.fontFamilies().toStringList(), QStringList{face});
     }
 
     if (paragraph == 10) {
@@ -300,6 +314,20 @@ void AboutBoxTest::help_text_paragraphs() {
         QCOMPARE(caret.blockNumber(), 9);
         QCOMPARE(caret.positionInBlock(), 0);
     }
+}
+
+// The font draws 8 pt with its 13-pixel strike and 10 pt with its 16-pixel
+// one, as Windows does.
+void AboutBoxTest::heading_is_drawn_with_the_larger_strike() {
+    QVERIFY(!TenPointFamily().isEmpty());
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    const QTextDocument* document = box->HelpText->document();
+    const auto lineHeight = [document](int paragraph) {
+        return document->findBlockByNumber(paragraph - 1).layout()->lineAt(0).height();
+    };
+    QCOMPARE(lineHeight(1), 16.0);
+    for (const int paragraph : {2, 3, 9}) QCOMPARE(lineHeight(paragraph), 13.0);
 }
 
 void AboutBoxTest::help_text_is_built_once() {
@@ -365,6 +393,50 @@ void AboutBoxTest::pointing_at_a_link_underlines_only_that_link() {
     QTRY_VERIFY(!link->font().underline());
     QVERIFY(!otherLink->font().underline());
     QCOMPARE(link->font(), before);
+}
+
+void AboutBoxTest::no_underline_survives_closing_data() {
+    QTest::addColumn<QString>("pointed");
+    QTest::addColumn<bool>("byEnter");  // else the title bar's close button (Alt+F4)
+    // clang-format off
+    QTest::newRow("e-mail, Enter on Close")  << "LabelEmail"   << true;
+    QTest::newRow("e-mail, title bar")       << "LabelEmail"   << false;
+    QTest::newRow("website, Enter on Close") << "LabelWebsite" << true;
+    QTest::newRow("website, title bar")      << "LabelWebsite" << false;
+    // clang-format on
+}
+
+// The window closes from the keyboard with the pointer resting on a link, and
+// the pointer then moves away while no window is there to tell the link: on
+// the next showing no link is underlined.
+void AboutBoxTest::no_underline_survives_closing() {
+    QFETCH(QString, pointed);
+    QFETCH(bool, byEnter);
+    auto* link = box->findChild<QLabel*>(pointed);
+    bool underlinedWhileOpen = false;
+    ModalRun run = ExecWith(*box, [&] {
+        QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+        QTest::mouseMove(box.get(), box->Panel1->geometry().bottomRight() + QPoint(1, 1));
+        QTest::mouseMove(link, link->rect().center());
+        QTRY_VERIFY(link->font().underline());
+        underlinedWhileOpen = true;
+        if (byEnter)
+            QTest::keyClick(box->OKButton, Qt::Key_Return);
+        else
+            box->close();
+    });
+    QVERIFY(!run.timedOut);
+    QVERIFY(underlinedWhileOpen);
+    QCursor::setPos(box->screen()->geometry().bottomRight());
+
+    bool underlinedOnShow = true;
+    run = ExecWith(*box, [&] {
+        underlinedOnShow =
+            box->LabelEmail->font().underline() || box->LabelWebsite->font().underline();
+        box->accept();
+    });
+    QVERIFY(!run.timedOut);
+    QVERIFY(!underlinedOnShow);
 }
 
 void AboutBoxTest::each_click_hands_exactly_one_url_data() {

@@ -31,6 +31,8 @@ struct SeenDialog {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool showsPicture = false;  // a label or message box shows a pixmap (a message icon)
     QStringList buttons;        // visible push buttons, in creation order
+    // A visible push button shows an icon beside its text.
+    bool buttonShowsIcon = false;
     QString defaultButton;      // text of the default button, empty when there is none
     Qt::WindowModality modality = Qt::NonModal;
     QRect frameGeometry;
@@ -125,6 +127,7 @@ private:
         for (const QPushButton* button : dialog->findChildren<QPushButton*>()) {
             if (!button->isVisible()) continue;
             d.buttons << button->text();
+            if (!button->icon().isNull()) d.buttonShowsIcon = true;
             if (button->isDefault()) d.defaultButton = button->text();
         }
         return d;

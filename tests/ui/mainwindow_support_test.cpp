@@ -5,6 +5,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QTest>
 #include <stdexcept>
@@ -14,6 +15,7 @@
 #include "guard.h"
 #include "messages.h"
 #include "number_text.h"
+#include "quorin_style.h"
 #include "typed_character.h"
 #include "window_font.h"
 
@@ -27,6 +29,17 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::User) throw quorin::ConversionError("1.5.2");
         return QObject::eventFilter(watched, event);
+    }
+};
+
+// A desktop whose theme puts icons on dialog buttons (a green tick on OK).
+class ButtonIconStyle : public QProxyStyle {
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returned) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returned);
     }
 };
 
@@ -53,6 +66,7 @@ private slots:
     void reportErrorThroughGuard_data();
     void reportErrorThroughGuard();
     void applicationReportsWhatEscapesAnyHandler();
+    void bothMessagesShowOneOkWithoutIcon();
 
     void typedCharacter_data();
     void typedCharacter();
@@ -192,6 +206,20 @@ void SupportTest::applicationReportsWhatEscapesAnyHandler() {
     }
 }
 
+void SupportTest::bothMessagesShowOneOkWithoutIcon() {
+    QApplication::setStyle(new ButtonIconStyle(QApplication::style()->name()));
+    ShowPlainMessage(QStringLiteral("Please enter valid specific gravity value!"));
+    RunGuarded([] { throw quorin::ConversionError("12a"); });
+    QApplication::setStyle(new QuorinStyle);
+
+    const QList<SeenDialog> seen = watcher->takeSeen();
+    QCOMPARE(seen.size(), 2);
+    for (const SeenDialog& message : seen) {
+        QCOMPARE(message.buttons, QStringList{"OK"});
+        QVERIFY2(!message.buttonShowsIcon, qPrintable(message.className));
+    }
+}
+
 void SupportTest::typedCharacter_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
@@ -245,23 +273,40 @@ void SupportTest::typedCharacter() {
 
 void SupportTest::windowFont() {
     if (!QFile::exists(QString::fromLatin1(MsSansSerifFile))) QSKIP("fonts-wine is not installed");
-    const QFont font = LoadWindowFont(QString::fromLatin1(MsSansSerifFile));
+    const WindowFonts fonts = LoadWindowFonts(QString::fromLatin1(MsSansSerifFile));
+    const QFont& font = fonts.font;
     QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(font.pointSize(), 8);
     QCOMPARE(QFontInfo(font).family(), QStringLiteral("MS Sans Serif"));
-    // The 8 pt strike that the window's layout is drawn for.
-    const QFontMetrics metrics(font);
-    QCOMPARE(metrics.height(), 13);
-    QCOMPARE(metrics.horizontalAdvance(QStringLiteral("Calculate")), 44);
+    // The 8 pt strike that the window's layout is drawn for, also at 10 pt
+    // in this family: the ten-point family, loaded by now, takes nothing away.
+    for (const int points : {8, 10}) {
+        const QFontMetrics metrics(QFont(font.family(), points));
+        QCOMPARE(metrics.height(), 13);
+        QCOMPARE(metrics.capHeight(), 9);
+        QCOMPARE(metrics.horizontalAdvance(QStringLiteral("Calculate")), 44);
+    }
+
+    // 10 pt drawn with the 16-pixel strike, by that face and no stand-in.
+    QVERIFY(!fonts.tenPointFamily.isEmpty());
+    QVERIFY(fonts.tenPointFamily != font.family());
+    const QFont tenPoints(fonts.tenPointFamily, 10);
+    QCOMPARE(QFontInfo(tenPoints).family(), fonts.tenPointFamily);
+    const QFontMetrics metrics(tenPoints);
+    QCOMPARE(metrics.height(), 16);
+    QCOMPARE(metrics.ascent(), 13);
+    QVERIFY(metrics.horizontalAdvance(QStringLiteral("Calculate")) > 44);
+    QVERIFY(metrics.horizontalAdvance(QLatin1Char('i')) < metrics.horizontalAdvance('W'));
 }
 
 void SupportTest::windowFontWithoutTheFile() {
     // The user is told once, in plain words, why the windows look different.
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("MS Sans Serif .*fonts-wine.* not found")));
-    const QFont font = LoadWindowFont(QStringLiteral("/nonexistent/ms_sans_serif.ttf"));
-    QCOMPARE(font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
-    QCOMPARE(font.pointSize(), 8);
+    const WindowFonts fonts = LoadWindowFonts(QStringLiteral("/nonexistent/ms_sans_serif.ttf"));
+    QCOMPARE(fonts.font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    QCOMPARE(fonts.font.pointSize(), 8);
+    QVERIFY(fonts.tenPointFamily.isEmpty());
 }
 
 void SupportTest::watcherEndsADialogThatWillNotClose() {

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -76,6 +77,12 @@ private slots:
     void clearFormAtStart();
     void clearFormAfterCalculation();
     void enterStartsNothing();
+    void numericBoxMenuShowsNoRefusedKeys();
+    void drops_data();
+    void drops();
+    void clearFormLeavesNothingToUndo();
+    void enterPressesTheFocusedButton_data();
+    void enterPressesTheFocusedButton();
     void upAndDownChooseEntries();
     void editingClearsSelectedEntry_data();
     void editingClearsSelectedEntry();
@@ -492,6 +499,14 @@ void TQuorinTest::conversionErrors_data() {
         << ""
         << "1.5.2"
         << "'12a' is not a valid floating point value.";
+    // A pasted NUL byte neither ends the report nor vanishes from it.
+    const QString nul(QChar(0));
+    const QString nulSymbol(QChar(0x2400));
+    const QString report = QStringLiteral("' is not a valid floating point value.");
+    // clang-format off
+    QTest::newRow("NUL byte in the volume factor")     << "" << "8" << "12" + nul + "3.5" << "'12" + nulSymbol + "3.5" + report;
+    QTest::newRow("NUL byte before the width's digit") << nul + "8" << "" << "" << "'" + nulSymbol + "8" + report;
+    // clang-format on
 }
 
 void TQuorinTest::conversionErrors() {
@@ -604,6 +619,125 @@ void TQuorinTest::enterStartsNothing() {
     const QList<SeenDialog> seen = takeDialogs();
     QCOMPARE(seen.size(), 1);
     QCOMPARE(seen[0].text, QStringLiteral("Please enter valid specific gravity value!"));
+}
+
+void TQuorinTest::enterPressesTheFocusedButton_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    // clang-format off
+    QTest::newRow("Enter on Calculate")        << "Calculate" << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter on Calculate") << "Calculate" << int(Qt::Key_Enter)  << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    QTest::newRow("Enter on Clear Form")       << "ClearForm" << int(Qt::Key_Return) << Qt::KeyboardModifiers();
+    QTest::newRow("keypad Enter on Clear Form") << "ClearForm" << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier);
+    // clang-format on
+}
+
+// Enter presses the focused button, as Space does; neither button becomes
+// the window's default button, so Enter in a box still starts nothing.
+void TQuorinTest::enterPressesTheFocusedButton() {
+    QFETCH(QString, button);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    auto* pressed = window->findChild<QPushButton*>(button);
+    typeInto(window->VolFactor, QStringLiteral(".300"));
+    typeInto(window->Width, QStringLiteral("8"));
+    typeInto(window->Material, QStringLiteral("2.66"));
+    QSignalSpy clicks(pressed, &QPushButton::clicked);
+
+    QTest::keyClick(window->Width, Qt::Key(key), modifiers);
+    pressed->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(pressed, Qt::Key(key), modifiers);
+
+    QCOMPARE(clicks.size(), 1);
+    const bool calculated = button == QLatin1String("Calculate");
+    QCOMPARE(window->Result->text(),
+             calculated ? QStringLiteral("2.04") : QStringLiteral("Result"));
+    QCOMPARE(window->Width->text(), calculated ? QStringLiteral("8") : QString());
+    QVERIFY(!window->Calculate->isDefault());
+    QVERIFY(!window->ClearForm->isDefault());
+    QCOMPARE(takeDialogs().size(), 0);
+}
+
+// After Clear Form every box is as at start: Undo has nothing to bring back.
+void TQuorinTest::clearFormLeavesNothingToUndo() {
+    typeInto(window->VolFactor, QStringLiteral(".300"));
+    typeInto(window->Width, QStringLiteral("40"));
+    typeInto(window->Material, QStringLiteral("2.66"));
+    calculate();
+    typeInto(window->Result, QStringLiteral("noted"));
+    QTest::mouseClick(window->ClearForm, Qt::LeftButton);
+
+    for (QWidget* box :
+         {static_cast<QWidget*>(window->VolFactor), static_cast<QWidget*>(window->Width),
+          static_cast<QWidget*>(window->Material), static_cast<QWidget*>(window->Result)}) {
+        const QLineEdit* field = TextFieldOf(box);
+        QVERIFY2(!field->isUndoAvailable(), qPrintable(box->objectName()));
+        QVERIFY2(!field->isRedoAvailable(), qPrintable(box->objectName()));
+        QVERIFY2(!field->isModified(), qPrintable(box->objectName()));
+    }
+}
+
+void TQuorinTest::drops_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("after");  // the box's text after the drop
+    // clang-format off
+    QTest::newRow("volume factor refuses") << "VolFactor" << ".000";
+    QTest::newRow("width refuses")         << "Width"     << "";
+    QTest::newRow("material takes it as a paste, at the drop point") << "Material" << "-1e3x abcquartz 2.66";
+    // clang-format on
+}
+
+// Text dragged from another program: the numeric boxes take only what the key
+// rules judge; the material box takes a drop as it takes a paste, unjudged,
+// and the entry it showed is no longer the selected one.
+void TQuorinTest::drops() {
+    QFETCH(QString, box);
+    QFETCH(QString, after);
+    chooseEntry(QStringLiteral("quartz,2.66"));
+    QWidget* target = window->findChild<QWidget*>(box);
+    QLineEdit* field = TextFieldOf(target);
+    QSignalSpy materialChanges(window->Material, &QComboBox::editTextChanged);
+
+    QMimeData text;
+    text.setText(QStringLiteral("-1e3x abc"));
+    const QPointF start(2, field->height() / 2);  // before the first character
+    QDragEnterEvent enter(start.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(field, &enter);
+    QDragMoveEvent move(start.toPoint(), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted()) QCoreApplication::sendEvent(field, &move);
+    QDropEvent drop(start, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    if (enter.isAccepted() && move.isAccepted()) QCoreApplication::sendEvent(field, &drop);
+
+    QCOMPARE(field->text(), after);
+    const bool taken = field->text() != (box == QLatin1String("VolFactor") ? ".000" : "");
+    QCOMPARE(enter.isAccepted(), taken);
+    if (box == QLatin1String("Material")) {
+        QCOMPARE(window->Material->currentIndex(), -1);
+        QCOMPARE(materialChanges.size(), 1);
+    }
+}
+
+// The numeric boxes refuse the control characters of Ctrl+Z, Ctrl+V, Ctrl+A
+// and the like, so their menu names no such key beside its commands.
+void TQuorinTest::numericBoxMenuShowsNoRefusedKeys() {
+    for (QLineEdit* box : {window->VolFactor, window->Width}) {
+        box->setFocus(Qt::MouseFocusReason);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QCoreApplication::sendEvent(box, &request);
+        QMenu* menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
+        QStringList commands;
+        for (const QAction* action : menu->actions()) {
+            if (action->isSeparator()) continue;
+            commands << action->text();
+            QVERIFY2(!action->text().contains(QLatin1Char('\t')), qPrintable(action->text()));
+            QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+        }
+        QCOMPARE(commands, QStringList({"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+        menu->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+    }
 }
 
 void TQuorinTest::upAndDownChooseEntries() {

@@ -7,6 +7,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QTextLayout>
 
 #include "Unit1.h"
 #include "Unit2.h"
@@ -88,6 +91,13 @@ private slots:
         QCOMPARE(box.size(), scale(QSize(258, 388)));
         ExpectNothingOverlapsOrIsCut(&box);
         ExpectNothingOverlapsOrIsCut(box.Panel1);
+
+        // The scalable sans draws the 10-point heading larger by itself; the
+        // heading names no face of its own.
+        QVERIFY(TenPointFamily().isEmpty());
+        const QTextBlock heading = box.HelpText->document()->firstBlock();
+        QVERIFY(!heading.charFormat().hasProperty(QTextFormat::FontFamilies));
+        QVERIFY(heading.layout()->lineAt(0).height() > heading.next().layout()->lineAt(0).height());
     }
 };
 
