@@ -17,6 +17,7 @@
 
 #include "Unit1.h"
 #include "application.h"
+#include "material_box.h"
 
 namespace {
 
