@@ -65,12 +65,6 @@ private:
     std::mt19937_64 random_;
 };
 
-// Extended value significand x 2^(exponent - 63), exact in its normal range.
-Extended MakeExtended(std::uint64_t significand, int exponent, bool negative) {
-    const Extended value = ldexp(Extended(significand), exponent - 63);
-    return negative ? -value : value;
-}
-
 // A stored step: the double, or the overflow.
 struct Stored {
     std::uint64_t bits;
@@ -92,11 +86,17 @@ Stored Store(const Extended& value) {
     }
 }
 
+#if LDBL_MANT_DIG == 64
+
 std::ostream& operator<<(std::ostream& out, const Stored& stored) {
     return stored.overflow ? out << "overflow" : out << std::hexfloat << std::bit_cast<double>(stored.bits);
 }
 
-#if LDBL_MANT_DIG == 64
+// Extended value significand x 2^(exponent - 63), exact in its normal range.
+Extended MakeExtended(std::uint64_t significand, int exponent, bool negative) {
+    const Extended value = ldexp(Extended(significand), exponent - 63);
+    return negative ? -value : value;
+}
 
 // The hardware's rule for the same step: x87 rounds to the double once and
 // gives infinity beyond it.
