@@ -15,9 +15,9 @@
 //
 // One difference from the hardware format: there are no extended subnormals.
 // A result below 2^-16382 becomes a zero of the same sign, where x87 would keep
-// a few bits. Every such value is more than 2^15000 times too small for a
-// double, and multiplied by any double it still is, so each double the program
-// stores is unchanged by it.
+// a few bits. Such a value, even times the largest double, stays below
+// 2^-15358, far under the smallest double, so it is stored as that same signed
+// zero either way: no double the program stores or shows changes.
 #pragma once
 
 #include <cstdint>
