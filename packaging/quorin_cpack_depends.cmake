@@ -23,8 +23,14 @@ endif()
 # one is enough to ask about a single program.
 file(MAKE_DIRECTORY ${QUORIN_SHLIBDEPS_WORK_DIR}/debian)
 file(WRITE ${QUORIN_SHLIBDEPS_WORK_DIR}/debian/control "")
+# In a cross build the toolchain names the package's architecture; dpkg-shlibdeps
+# is told it too, rather than assuming the build machine's.
+set(_quorin_host_arch)
+if(CPACK_DEBIAN_PACKAGE_ARCHITECTURE)
+  set(_quorin_host_arch DEB_HOST_ARCH=${CPACK_DEBIAN_PACKAGE_ARCHITECTURE})
+endif()
 execute_process(
-  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C
+  COMMAND ${CMAKE_COMMAND} -E env LC_ALL=C ${_quorin_host_arch}
           ${QUORIN_DPKG_SHLIBDEPS} -O ${QUORIN_SHLIBDEPS_PROGRAM}
   WORKING_DIRECTORY ${QUORIN_SHLIBDEPS_WORK_DIR}
   OUTPUT_VARIABLE _quorin_shlibdeps

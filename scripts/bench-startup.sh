@@ -21,7 +21,7 @@ build="${QUORIN_STARTUP_BUILD:-$root/build-startup}"
 # dbus-run-session; fonts-wine and fonts-liberation are the main window's fonts.
 scripts/install-deps.sh \
     cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev libfontconfig-dev \
-    libx11-dev libxdamage-dev xvfb dbus-daemon fonts-wine fonts-liberation
+    libboost-dev libx11-dev libxdamage-dev xvfb dbus-daemon fonts-wine fonts-liberation
 
 jobs=$(nproc)
 cmake -S bench/startup -B "$build/tools" -DCMAKE_BUILD_TYPE=Release >/dev/null

@@ -11,11 +11,11 @@ build="$root/build/release"
 
 # What building and showing the window needs. qt6-base-dev brings the GL and
 # Vulkan headers that Qt's CMake files look for; libfontconfig-dev is for
-# finding the window font; the tests directory, which
-# every configure reads, needs GoogleTest; fonts-wine has MS Sans Serif, the
-# window's font, and fonts-liberation stands in for Arial.
+# finding the window font; the tests directory, which every configure reads,
+# needs GoogleTest; the core needs Boost's headers; fonts-wine has MS Sans
+# Serif, the window's font, and fonts-liberation stands in for Arial.
 packages="cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev libfontconfig-dev
-  libgtest-dev fonts-wine fonts-liberation"
+  libgtest-dev libboost-dev fonts-wine fonts-liberation"
 
 missing=""
 for package in $packages; do
