@@ -20,7 +20,7 @@ build="${QUORIN_STARTUP_BUILD:-$root/build-startup}"
 # libx11-dev and libxdamage-dev are for the probe; dbus-daemon has
 # dbus-run-session; fonts-wine and fonts-liberation are the main window's fonts.
 scripts/install-deps.sh \
-    cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev \
+    cmake make g++ libboost-dev qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev \
     libx11-dev libxdamage-dev xvfb dbus-daemon fonts-wine fonts-liberation
 
 jobs=$(nproc)

@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-scripts/install-deps.sh cmake make clang libclang-rt-14-dev
+scripts/install-deps.sh cmake make clang libboost-dev libclang-rt-14-dev
 CXX=clang++ cmake -S . -B build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_FUZZ=ON >/dev/null
 cmake --build build/fuzz -j"$(nproc)"
 for corpus in fuzz/corpus/*/; do

@@ -12,7 +12,7 @@ cd "$(dirname "$0")/.."
 
 # dpkg-dev brings dpkg-shlibdeps, which finds the minimum versions of the
 # libraries the program links.
-scripts/install-deps.sh cmake make g++ qt6-base-dev libgl-dev libjpeg62-turbo-dev dpkg-dev
+scripts/install-deps.sh cmake make g++ libboost-dev qt6-base-dev libgl-dev libjpeg62-turbo-dev dpkg-dev
 
 build=build/package-build
 out=build/package

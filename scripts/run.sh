@@ -13,7 +13,7 @@ build="$root/build/release"
 # Vulkan headers that Qt's CMake files look for; the tests directory, which
 # every configure reads, needs GoogleTest; fonts-wine has MS Sans Serif, the
 # window's font, and fonts-liberation stands in for Arial.
-packages="cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev
+packages="cmake make g++ libboost-dev qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev
   libgtest-dev fonts-wine fonts-liberation"
 
 missing=""

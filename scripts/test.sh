@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh \
-    cmake make g++ pkg-config libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
+    cmake make g++ pkg-config libboost-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
     qt6-base-dev libgl-dev libjpeg62-turbo-dev fonts-wine fonts-liberation \
     xvfb xauth openbox xdotool x11-utils imagemagick \
     dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream
