@@ -16,39 +16,88 @@ namespace {
 char gDecimalSeparator = '.';
 std::string gThousandsSeparator = ",";
 
-// 10^0 .. 10^31 as the nearest extended values. Up to 10^27 they are exact
+// 10^0 .. 10^31 as the nearest extended values, each a 64-bit significand
+// times a power of two: significand x 2^exponent. Up to 10^27 they are exact
 // (5^27 < 2^64), so scaling a 19-digit integer by them rounds only once.
-constexpr std::array<long double, 32> kPowersOfTen = {
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,  1e10L,
-    1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L,
-    1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
+struct BinaryPower {
+    std::uint64_t significand;
+    int exponent;
+};
+// clang-format off
+constexpr std::array<BinaryPower, 32> kPowersOfTenBits = {{
+    {0x8000000000000000u, -63},  // 10^0
+    {0xA000000000000000u, -60},  // 10^1
+    {0xC800000000000000u, -57},  // 10^2
+    {0xFA00000000000000u, -54},  // 10^3
+    {0x9C40000000000000u, -50},  // 10^4
+    {0xC350000000000000u, -47},  // 10^5
+    {0xF424000000000000u, -44},  // 10^6
+    {0x9896800000000000u, -40},  // 10^7
+    {0xBEBC200000000000u, -37},  // 10^8
+    {0xEE6B280000000000u, -34},  // 10^9
+    {0x9502F90000000000u, -30},  // 10^10
+    {0xBA43B74000000000u, -27},  // 10^11
+    {0xE8D4A51000000000u, -24},  // 10^12
+    {0x9184E72A00000000u, -20},  // 10^13
+    {0xB5E620F480000000u, -17},  // 10^14
+    {0xE35FA931A0000000u, -14},  // 10^15
+    {0x8E1BC9BF04000000u, -10},  // 10^16
+    {0xB1A2BC2EC5000000u, -7},   // 10^17
+    {0xDE0B6B3A76400000u, -4},   // 10^18
+    {0x8AC7230489E80000u, 0},    // 10^19
+    {0xAD78EBC5AC620000u, 3},    // 10^20
+    {0xD8D726B7177A8000u, 6},    // 10^21
+    {0x878678326EAC9000u, 10},   // 10^22
+    {0xA968163F0A57B400u, 13},   // 10^23
+    {0xD3C21BCECCEDA100u, 16},   // 10^24
+    {0x84595161401484A0u, 20},   // 10^25
+    {0xA56FA5B99019A5C8u, 23},   // 10^26
+    {0xCECB8F27F4200F3Au, 26},   // 10^27
+    {0x813F3978F8940984u, 30},   // 10^28, rounded from here on
+    {0xA18F07D736B90BE5u, 33},   // 10^29
+    {0xC9F2C9CD04674EDFu, 36},   // 10^30
+    {0xFC6F7C4045812296u, 39},   // 10^31
+}};
+// clang-format on
 constexpr int kLargestTablePower = 31;
+
+// A 64-bit integer and a power of two are both exact in the extended format.
+const std::array<Extended, 32>& PowersOfTen() {
+    static const std::array<Extended, 32> powers = [] {
+        std::array<Extended, 32> values;
+        for (std::size_t k = 0; k < values.size(); ++k)
+            values[k] = ldexp(Extended(kPowersOfTenBits[k].significand), kPowersOfTenBits[k].exponent);
+        return values;
+    }();
+    return powers;
+}
 
 constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Multiplies or divides by 10^|p| in steps of at most 10^31, so that a value
 // heading below the extended range underflows gracefully to zero instead of
 // the power of ten itself overflowing first: "1e-4999" is 0.
-bool Scale(long double& value, std::int64_t p) {
+bool Scale(Extended& value, std::int64_t p) {
     if (value == 0) return true;
+    const auto& powersOfTen = PowersOfTen();
     if (p > 0) {
         for (; p > kLargestTablePower; p -= kLargestTablePower) {
-            value *= kPowersOfTen[kLargestTablePower];
-            if (std::isinf(value)) return false;
+            value *= powersOfTen[kLargestTablePower];
+            if (isinf(value)) return false;
         }
-        value *= kPowersOfTen[p];
-        return !std::isinf(value);
+        value *= powersOfTen[p];
+        return !isinf(value);
     }
     for (; p < -kLargestTablePower; p += kLargestTablePower) {
-        value /= kPowersOfTen[kLargestTablePower];
+        value /= powersOfTen[kLargestTablePower];
         if (value == 0) return true;
     }
-    value /= kPowersOfTen[-p];
+    value /= powersOfTen[-p];
     return true;
 }
 
 // Returns false where the text is no number; otherwise sets value.
-bool Parse(std::string_view text, char decimalSeparator, long double& value) {
+bool Parse(std::string_view text, char decimalSeparator, Extended& value) {
     std::size_t i = 0;
     const std::size_t n = text.size();
     while (i < n && text[i] == ' ') ++i;
@@ -58,10 +107,12 @@ bool Parse(std::string_view text, char decimalSeparator, long double& value) {
 
     // Each multiply and add rounds on its own: beyond 19 significant digits
     // the accumulation is no longer exact, and that is the defined result.
-    long double mantissa = 0;
+    const auto& powersOfTen = PowersOfTen();
+    const Extended& ten = powersOfTen[1];
+    Extended mantissa = 0;
     bool readSomething = false;
     for (; i < n && IsDigit(text[i]); ++i) {
-        mantissa = mantissa * 10 + (text[i] - '0');
+        mantissa = mantissa * ten + Extended(text[i] - '0');
         readSomething = true;
     }
     std::int64_t fractionDigits = 0;
@@ -69,9 +120,9 @@ bool Parse(std::string_view text, char decimalSeparator, long double& value) {
         ++i;
         readSomething = true;
         for (; i < n && IsDigit(text[i]); ++i, ++fractionDigits)
-            mantissa = mantissa * 10 + (text[i] - '0');
+            mantissa = mantissa * ten + Extended(text[i] - '0');
     }
-    if (!readSomething || std::isinf(mantissa)) return false;
+    if (!readSomething || isinf(mantissa)) return false;
 
     std::int64_t exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -198,22 +249,25 @@ ConversionError::ConversionError(std::string_view text)
 
 FloatOverflowError::FloatOverflowError() : std::runtime_error("Floating point overflow") {}
 
-long double ParseFloatText(std::string_view text, char decimalSeparator) {
-    long double value = 0;
+Extended ParseFloatText(std::string_view text, char decimalSeparator) {
+    Extended value = 0;
     if (!Parse(text, decimalSeparator, value)) throw ConversionError(text);
     return value;
 }
 
-long double ParseFloatText(std::string_view text) {
+Extended ParseFloatText(std::string_view text) {
     return ParseFloatText(text, gDecimalSeparator);
 }
 
 bool IsValidFloat(std::string_view text) noexcept {
-    long double value = 0;
+    Extended value = 0;
     return Parse(text, gDecimalSeparator, value);
 }
 
-double StoreDouble(long double value) {
+double StoreDouble(const Extended& value) {
+    // Rounds once, from the 64-bit significand straight to the double's,
+    // subnormal results included; above DBL_MAX by less than half a unit in
+    // the last place still rounds down to DBL_MAX.
     const double stored = static_cast<double>(value);
     if (std::isinf(stored)) throw FloatOverflowError();
     return stored;

@@ -3,23 +3,21 @@
 // Reading follows one fixed grammar, independent of the C library's locale:
 //   "8" -> 8      ".300" -> 0.3     "-." -> -0      " 5 " -> 5
 //   "1e" -> 1     "5 5" -> error    "- 5" -> error  "1,000" -> error
-// Digits accumulate in x87 extended precision (64-bit significand), so a
-// text of at most 19 significant digits scaled by at most 10^27 is one
-// correctly rounded operation, bit for bit what strtold gives.
+// Digits accumulate in extended precision (64-bit significand), so a text of
+// at most 19 significant digits scaled by at most 10^27 is one correctly
+// rounded operation, bit for bit what x86's strtold gives.
 //
 // Writing keeps at most six significant digits and two decimals:
 //   2.04288 -> "2.04"   2.675 -> "2.67"   1234.5 -> "1,234.50"   -2.5e9 -> "-2.5E09"
 #pragma once
 
-#include <limits>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
-namespace quorin {
+#include "extended.h"
 
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "Quorin reads numbers in the 80-bit extended format (64-bit significand)");
+namespace quorin {
 
 // "'<text>' is not a valid floating point value", with the whole text unchanged.
 class ConversionError : public std::runtime_error {
@@ -35,17 +33,17 @@ public:
 
 // The whole text must be one number; only spaces (code 32) may surround it.
 // Uses the current decimal separator. Throws ConversionError.
-long double ParseFloatText(std::string_view text);
+Extended ParseFloatText(std::string_view text);
 
 // The same with an explicit decimal separator, for data written with '.'.
-long double ParseFloatText(std::string_view text, char decimalSeparator);
+Extended ParseFloatText(std::string_view text, char decimalSeparator);
 
 // True exactly when ParseFloatText(text) would succeed.
 bool IsValidFloat(std::string_view text) noexcept;
 
 // Rounds to the nearest double, ties to even. A magnitude beyond the double
 // range throws FloatOverflowError; one below it becomes subnormal or zero.
-double StoreDouble(long double value);
+double StoreDouble(const Extended& value);
 
 // The result text of a weight: grouped integer part, exactly two decimals,
 // rounded half away from zero on the value's 18-significant-digit expansion;

@@ -38,12 +38,12 @@ CalculationOutcome CalculateResult(std::string_view volFactorText, std::string_v
     // its end; the volume factor alone is never stored, so 1e500 x 0 is 0.
     double weightHigh = 0;
     const double w = StoreDouble(ParseFloatText(widthText));
-    const long double extendedWidth = w;
+    const Extended extendedWidth(w);
     const double cube = StoreDouble(extendedWidth * extendedWidth * extendedWidth);
-    double t = StoreDouble(ParseFloatText(volFactorText) * cube);
-    t = StoreDouble(t / 200.0L);
-    if (gravity.high > 0) weightHigh = StoreDouble(static_cast<long double>(t) * gravity.high);
-    const double weightLow = StoreDouble(static_cast<long double>(t) * gravity.low);
+    double t = StoreDouble(ParseFloatText(volFactorText) * Extended(cube));
+    t = StoreDouble(Extended(t) / Extended(200));
+    if (gravity.high > 0) weightHigh = StoreDouble(Extended(t) * Extended(gravity.high));
+    const double weightLow = StoreDouble(Extended(t) * Extended(gravity.low));
 
     if (weightLow <= WeightLimit && weightHigh <= WeightLimit) {
         std::string text = FormatCarats(weightLow);

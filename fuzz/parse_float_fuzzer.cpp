@@ -1,5 +1,6 @@
 // ParseFloatText and IsValidFloat must agree on every input, and a value
 // that is read is always finite.
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -13,14 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const bool valid = quorin::IsValidFloat(text);
     bool parsed = false;
     try {
-        const long double value = quorin::ParseFloatText(text);
+        const quorin::Extended value = quorin::ParseFloatText(text);
         parsed = true;
-        if (!std::isfinite(value)) __builtin_trap();
+        if (!isfinite(value)) __builtin_trap();
         try {
             const double stored = quorin::StoreDouble(value);
             if (!std::isfinite(stored)) __builtin_trap();
         } catch (const quorin::FloatOverflowError&) {
-            if (std::fabs(value) <= 1.7976931348623157e308L) __builtin_trap();
+            if (abs(value) <= quorin::Extended(DBL_MAX)) __builtin_trap();
         }
     } catch (const quorin::ConversionError& error) {
         const std::string expected =

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <optional>
 #include <random>
 #include <string>
@@ -28,6 +29,14 @@ private:
     std::string thousands_;
 };
 
+// Comparisons with the C library's strtold hold where long double is the
+// hardware 80-bit format (x86); elsewhere it is another format.
+constexpr bool kLongDoubleIsExtended = std::numeric_limits<long double>::digits == 64;
+
+bool SameBits(const Extended& a, const Extended& b) {
+    return a == b && signbit(a) == signbit(b);
+}
+
 bool SameBits(long double a, long double b) {
     // Only the 10 bytes of the x87 format carry the value; the rest is padding.
     return std::memcmp(&a, &b, 10) == 0;
@@ -36,27 +45,27 @@ bool SameBits(long double a, long double b) {
 struct ParseCase {
     const char* name;
     std::string text;
-    std::optional<long double> expected;  // nullopt: the text is no number
+    std::optional<Extended> expected;  // nullopt: the text is no number
 };
 
 TEST(ParseFloatText, ReadsTheGrammarAndRejectsEverythingElse) {
     const ParseCase cases[] = {
-        {"plain integer", "8", 8.0L},
-        {"leading point", ".300", 3.0L / 10},
-        {"trailing point", "5.", 5.0L},
-        {"point alone is zero", ".", 0.0L},
-        {"sign and point alone is negative zero", "-.", -0.0L},
-        {"point before exponent", ".e5", 0.0L},
-        {"exponent without digits is zero", "1e", 1.0L},
-        {"exponent sign without digits", "1e+", 1.0L},
-        {"capital exponent with sign", "1E+2", 100.0L},
-        {"negative exponent", "25e-1", 2.5L},
-        {"spaces around", " 5 ", 5.0L},
-        {"many spaces around", "   5.5    ", 5.5L},
-        {"plus sign", "+7", 7.0L},
-        {"leading zeros", "0007.50", 7.5L},
-        {"tiny result underflows to zero", "1e-4999", 0.0L},
-        {"zero with huge exponent", "0e4999", 0.0L},
+        {"plain integer", "8", Extended(8)},
+        {"leading point", ".300", Extended(3) / 10},
+        {"trailing point", "5.", Extended(5)},
+        {"point alone is zero", ".", Extended(0)},
+        {"sign and point alone is negative zero", "-.", -Extended(0)},
+        {"point before exponent", ".e5", Extended(0)},
+        {"exponent without digits is zero", "1e", Extended(1)},
+        {"exponent sign without digits", "1e+", Extended(1)},
+        {"capital exponent with sign", "1E+2", Extended(100)},
+        {"negative exponent", "25e-1", Extended(2.5)},
+        {"spaces around", " 5 ", Extended(5)},
+        {"many spaces around", "   5.5    ", Extended(5.5)},
+        {"plus sign", "+7", Extended(7)},
+        {"leading zeros", "0007.50", Extended(7.5)},
+        {"tiny result underflows to zero", "1e-4999", Extended(0)},
+        {"zero with huge exponent", "0e4999", Extended(0)},
         {"empty text", "", std::nullopt},
         {"spaces only", "   ", std::nullopt},
         {"sign alone", "+", std::nullopt},
@@ -82,8 +91,8 @@ TEST(ParseFloatText, ReadsTheGrammarAndRejectsEverythingElse) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(IsValidFloat(c.text), c.expected.has_value());
         if (c.expected) {
-            const long double value = ParseFloatText(c.text);
-            EXPECT_TRUE(SameBits(value, *c.expected)) << static_cast<double>(value);
+            const Extended value = ParseFloatText(c.text);
+            EXPECT_TRUE(SameBits(value, *c.expected)) << value;
         } else {
             EXPECT_THROW(ParseFloatText(c.text), ConversionError);
         }
@@ -94,10 +103,11 @@ TEST(ParseFloatText, ReadsTheGrammarAndRejectsEverythingElse) {
 // correctly rounded value in the last bits of the extended significand, but
 // never by enough to change the double.
 TEST(ParseFloatText, LargeScalesStayWithinTheDoubleRounding) {
+    if (!kLongDoubleIsExtended) GTEST_SKIP() << "long double is not the 80-bit format here";
     const char* texts[] = {"1e32", "1e100", "1e300", "1.7976931348623157e308", "1e499",
                            "1e500", "1e-32", "1e-100", "2.2250738585072014e-308", "123.456e-200"};
     for (const char* text : texts) {
-        const long double ours = ParseFloatText(text);
+        const auto ours = static_cast<long double>(ParseFloatText(text));
         const long double reference = std::strtold(text, nullptr);
         EXPECT_LE(std::fabs(ours - reference), std::fabs(reference) * 0x1p-60L) << text;
         if (std::fabs(reference) < DBL_MAX) {
@@ -107,9 +117,11 @@ TEST(ParseFloatText, LargeScalesStayWithinTheDoubleRounding) {
 }
 
 TEST(ParseFloatText, NegativeZeroKeepsItsSign) {
-    EXPECT_TRUE(std::signbit(ParseFloatText("-.")));
-    EXPECT_TRUE(std::signbit(ParseFloatText("-000")));
-    EXPECT_FALSE(std::signbit(ParseFloatText("000")));
+    EXPECT_TRUE(signbit(ParseFloatText("-.")));
+    EXPECT_TRUE(signbit(ParseFloatText("-000")));
+    EXPECT_FALSE(signbit(ParseFloatText("000")));
+    // A negative value too small even for the extended range keeps its sign.
+    EXPECT_TRUE(std::signbit(StoreDouble(ParseFloatText("-1e-4999"))));
 }
 
 TEST(ParseFloatText, ErrorMessageCarriesTheWholeTextUnchanged) {
@@ -136,28 +148,29 @@ TEST(ParseFloatText, OneCharacterTextIsValidExactlyForDigitsAndPoint) {
 TEST(ParseFloatText, UsesTheCurrentDecimalSeparator) {
     SeparatorGuard guard;
     SetDecimalSeparator(',');
-    EXPECT_EQ(ParseFloatText("2,5"), 2.5L);
+    EXPECT_EQ(ParseFloatText("2,5"), Extended(2.5));
     EXPECT_FALSE(IsValidFloat("2.5"));
-    EXPECT_EQ(ParseFloatText("2.5", '.'), 2.5L);
+    EXPECT_EQ(ParseFloatText("2.5", '.'), Extended(2.5));
 }
 
 TEST(ParseFloatText, LongDigitRunsRoundStepByStep) {
     const std::string fourHundredDigits(400, '9');
-    const long double value = ParseFloatText(fourHundredDigits);
-    EXPECT_TRUE(std::isfinite(value));
-    EXPECT_GT(value, 9e399L);
+    const Extended value = ParseFloatText(fourHundredDigits);
+    EXPECT_TRUE(isfinite(value));
+    EXPECT_GT(value, ParseFloatText("9e399"));
     EXPECT_THROW(StoreDouble(value), FloatOverflowError);
     // Digits beyond the extended range fail in the accumulation itself.
     EXPECT_FALSE(IsValidFloat(std::string(5000, '9')));
     // A long fraction scales back down without failing.
-    EXPECT_EQ(ParseFloatText("0." + std::string(400, '0') + "1e401"), 1.0L);
-    EXPECT_EQ(ParseFloatText("0." + std::string(6000, '0') + "1"), 0.0L);
+    EXPECT_EQ(ParseFloatText("0." + std::string(400, '0') + "1e401"), Extended(1));
+    EXPECT_EQ(ParseFloatText("0." + std::string(6000, '0') + "1"), Extended(0));
 }
 
 // With at most 19 significant digits and |scale| <= 27 both the digits and
 // the power of ten are exact in the 64-bit significand, so the conversion is
 // one correctly rounded operation and must match glibc's strtold bit for bit.
 TEST(ParseFloatText, MatchesStrtoldOnShortTexts) {
+    if (!kLongDoubleIsExtended) GTEST_SKIP() << "long double is not the 80-bit format here";
     const unsigned seed = 20261215;
     std::mt19937_64 random(seed);
     auto pick = [&](int low, int high) {
@@ -186,7 +199,7 @@ TEST(ParseFloatText, MatchesStrtoldOnShortTexts) {
             text += pick(0, 1) ? 'e' : 'E';
             text += std::to_string(exponent);
         }
-        const long double ours = ParseFloatText(text);
+        const auto ours = static_cast<long double>(ParseFloatText(text));
         const long double reference = std::strtold(text.c_str(), nullptr);
         ASSERT_TRUE(SameBits(ours, reference)) << "seed " << seed << " text " << text;
         ++compared;
@@ -203,7 +216,7 @@ TEST(StoreDouble, RoundsToNearestAndOverflowsBeyondTheDoubleRange) {
     EXPECT_EQ(StoreDouble(ParseFloatText("4.9406564584124654e-324")), 4.9406564584124654e-324);
     EXPECT_EQ(StoreDouble(ParseFloatText("1e-400")), 0.0);
     try {
-        StoreDouble(1e400L);
+        StoreDouble(ParseFloatText("1e400"));
         ADD_FAILURE() << "no overflow";
     } catch (const FloatOverflowError& error) {
         EXPECT_STREQ(error.what(), "Floating point overflow");
