@@ -127,9 +127,10 @@ export function boxState(locator) {
     }));
 }
 
-// The material list's selected entry, by its text; null for none.
+// The material list's selected entry, by its text; null for none. The list
+// need not be dropped down: its options keep their aria-selected state.
 export async function selectedEntry(page) {
-    const selected = page.getByRole('option', { selected: true });
+    const selected = page.getByRole('option', { selected: true, includeHidden: true });
     return (await selected.count()) === 0 ? null : selected.textContent();
 }
 
