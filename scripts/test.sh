@@ -25,3 +25,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/scripts/lsan.supp:print_suppressions=0
 ctest --test-dir build/sanitize --output-on-failure -j"$jobs"
+
+# The web page: the core and filters test tables compiled to WebAssembly and
+# run under node, and the page itself in headless Chromium (web.* tests).
+scripts/build-web.sh --tests
+ctest --test-dir build/web-build --output-on-failure -j"$jobs"

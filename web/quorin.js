@@ -5,7 +5,7 @@
 // (core/ and filters/ compiled to WebAssembly, web/bindings.cpp), and the page
 // writes back what the model decided, the way the desktop window adapts Qt's
 // events to the same functions.
-import QuorinModel from './model.mjs';
+import QuorinModel from './model.js';
 
 const BACKSPACE = 8;
 const NO_ENTRY = -1;
@@ -172,6 +172,7 @@ class MainWindow {
         this.createButtons();
         this.createMenu();
         this.createRegionalSettings();
+        this.createTabOrder();
         this.enable();
     }
 
@@ -188,6 +189,29 @@ class MainWindow {
         });
         this.MaterialList.append(fragment);
         this.options = [...this.MaterialList.children];
+    }
+
+    // Tab goes round the six controls, from Result back to VolFactor, as in
+    // a desktop window; the page has nothing else to visit.
+    createTabOrder() {
+        const first = this.VolFactor;
+        const last = this.Result;
+        const enter = (control) => {
+            control.focus();
+            if (control.select) control.select();
+        };
+        last.addEventListener('keydown', (event) => {
+            if (event.key === 'Tab' && !event.shiftKey && !event.altKey && !event.ctrlKey) {
+                event.preventDefault();
+                enter(first);
+            }
+        });
+        first.addEventListener('keydown', (event) => {
+            if (event.key === 'Tab' && event.shiftKey && !event.altKey && !event.ctrlKey) {
+                event.preventDefault();
+                enter(last);
+            }
+        });
     }
 
     enable() {
@@ -770,8 +794,12 @@ function currentZoom(element) {
 }
 
 function fitPage() {
-    const zoom = Math.min(1, window.innerWidth / windowWidth);
-    document.documentElement.style.zoom = zoom === 1 ? '' : String(zoom);
+    // The width the browser lays the page out in; on a phone innerWidth grows
+    // with content wider than the screen, the root element's width does not.
+    const root = document.documentElement;
+    root.style.zoom = '';
+    const zoom = Math.min(1, root.clientWidth / windowWidth);
+    root.style.zoom = zoom === 1 ? '' : String(zoom);
     const open = document.querySelector('dialog[open]');
     if (open) fitToViewport(open);
 }
