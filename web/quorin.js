@@ -222,6 +222,7 @@ class MainWindow {
         this.VolFactor.focus();
         this.VolFactor.select();
         document.documentElement.dataset.ready = 'true';
+        performance.mark('quorin-ready');
     }
 
     // ---- VolFactor and Width --------------------------------------------------
