@@ -81,12 +81,29 @@ const browser = await launchChromium();
                 }
                 means.push((performance.now() - start) / 100);
             }
-            result[`${id} '${k}'`] = means;
+            result[`key stroke ${id} '${k}'`] = means;
         }
         return result;
     });
+    // Calculate: the click handler with the ruby example, CalculateResult
+    // and FormatCarats in the model, Result written.
+    batches['Calculate click (ruby example)'] = await page.evaluate(() => {
+        const set = (id, text) => { document.getElementById(id).value = text; };
+        set('VolFactor', '.285');
+        set('Width', '6.5');
+        set('MaterialEdit', '4.00 - 4.10');
+        const calculate = document.getElementById('Calculate');
+        const means = [];
+        for (let batch = 0; batch < 30; ++batch) {
+            const start = performance.now();
+            for (let i = 0; i < 100; ++i) calculate.click();
+            means.push((performance.now() - start) / 100);
+        }
+        if (document.getElementById('Result').value !== '1.57 - 1.60') throw new Error('wrong result');
+        return means;
+    });
     for (const [stroke, means] of Object.entries(batches))
-        console.log(`key stroke ${stroke}: median ${(median(means) * 1000).toFixed(0)} µs, ` +
+        console.log(`${stroke}: median ${(median(means) * 1000).toFixed(0)} µs, ` +
                     `slowest batch ${(Math.max(...means) * 1000).toFixed(0)} µs per stroke`);
 }
 
