@@ -205,6 +205,18 @@ test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut once in the material box', a
     // Undo has no shortcut here.
     await page.keyboard.press('Control+z');
     assert.equal(await c.material.inputValue(), '2.5-x');
+
+    // The model reads characters beyond ASCII as '?'; the box keeps them
+    // through a paste, an edit beside them and a copy.
+    await page.evaluate(() => navigator.clipboard.writeText('Größe 3'));
+    await selectAllIn(page, c.material);
+    await page.keyboard.press('Control+v');
+    await page.keyboard.press('Backspace');
+    assert.equal(await c.material.inputValue(), 'Größe ');
+    await page.keyboard.press('Home');
+    await page.keyboard.press('Shift+End');
+    await page.keyboard.press('Control+c');
+    assert.equal(await clipboard(), 'Größe ');
 });
 
 test('text that comes without key strokes goes through the same rules, character by character', async (t) => {
