@@ -66,6 +66,24 @@ test('the About window shows its texts, formatted help and two links, and is mod
     await page.mouse.click(clearForm.x + 10, clearForm.y + 10);
     assert.equal(await c.width.inputValue(), '8');
     assert.equal(await about.isVisible(), true);
+
+    // Centred the first time; dragged by its title bar, it opens where it
+    // was left the next time.
+    const first = await about.boundingBox();
+    const viewport = page.viewportSize();
+    assert.ok(Math.abs(first.x + first.width / 2 - viewport.width / 2) <= 1, 'centred across');
+    assert.ok(Math.abs(first.y + first.height / 2 - viewport.height / 2) <= 1, 'centred down');
+    const caption = about.getByText('About Quorin', { exact: true });
+    const grip = await caption.boundingBox();
+    await page.mouse.move(grip.x + 5, grip.y + 5);
+    await page.mouse.down();
+    await page.mouse.move(grip.x + 5 - 60, grip.y + 5 - 30, { steps: 5 });
+    await page.mouse.up();
+    await about.getByRole('button', { name: 'Close', exact: true }).click();
+    await page.getByRole('menuitem', { name: 'Help' }).click();
+    await page.getByRole('menuitem', { name: 'About' }).click();
+    const again = await about.boundingBox();
+    assert.deepEqual([Math.round(again.x - first.x), Math.round(again.y - first.y)], [-60, -30]);
 });
 
 test('keyboard only: Alt+H, A opens it with the focus on Close; Escape keeps it, Enter closes', async (t) => {
