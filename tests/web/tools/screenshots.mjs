@@ -43,6 +43,8 @@ for (const scale of [1, 2]) {
 {
     const page = await open({ viewport: { width: 640, height: 480 } });
     await page.getByRole('combobox', { name: 'Material' }).focus();
+    await page.keyboard.press('End');
+    await page.keyboard.press('Shift+Home');
     await page.keyboard.type('qu');
     await page.keyboard.press('Alt+ArrowDown');
     await page.screenshot({ path: path.join(folder, 'list.png') });
