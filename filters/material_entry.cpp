@@ -17,10 +17,6 @@ char LowerCase(char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool IsDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 bool Holds(std::string_view text, char c) {
     return text.find(c) != std::string_view::npos;
 }
@@ -181,56 +177,18 @@ KeyStroke TypeMaterialKey(MaterialBoxState& state, std::span<const std::string> 
 }
 
 ClipboardCommand MaterialKeyDown(int virtualKey, bool ctrlHeld) {
-    constexpr int kKeyC = 67, kKeyV = 86, kKeyX = 88;
+    constexpr int KeyC = 67, KeyV = 86, KeyX = 88;
     if (!ctrlHeld) return ClipboardCommand::None;
     switch (virtualKey) {
-        case kKeyC:
+        case KeyC:
             return ClipboardCommand::Copy;
-        case kKeyV:
+        case KeyV:
             return ClipboardCommand::Paste;
-        case kKeyX:
+        case KeyX:
             return ClipboardCommand::Cut;
         default:
             return ClipboardCommand::None;
     }
-}
-
-std::string MaterialCopy(const MaterialBoxState& state) {
-    return std::string(SelectedText(state));
-}
-
-bool MaterialPaste(MaterialBoxState& state, std::string_view clipboard) {
-    if (clipboard.empty() && state.selLength == 0) return false;
-    ReplaceSelection(state, clipboard);
-    TextEditedByUser(state);
-    return true;
-}
-
-std::string MaterialCut(MaterialBoxState& state) {
-    std::string cut = MaterialCopy(state);
-    if (cut.empty()) return cut;
-    ReplaceSelection(state, {});
-    TextEditedByUser(state);
-    return cut;
-}
-
-bool MaterialDelete(MaterialBoxState& state) {
-    if (state.selLength == 0) {
-        if (state.selStart >= static_cast<int>(state.text.size())) return false;
-        state.selLength = 1;
-    }
-    ReplaceSelection(state, {});
-    TextEditedByUser(state);
-    return true;
-}
-
-void ChooseMaterialEntry(MaterialBoxState& state, std::span<const std::string> entries, int index) {
-    const std::string& entry = entries[static_cast<std::size_t>(index)];
-    state.selectedEntry = index;
-    state.text = entry;
-    state.selStart = 0;
-    state.selLength = static_cast<int>(entry.size());
-    MaterialChange(state);
 }
 
 }  // namespace quorin

@@ -1,6 +1,7 @@
 // The material box: naming a material (typed with completion, or chosen from
 // the list) or typing a gravity, one key at a time, as plain code over the
-// box's state.
+// box's state. The window reads the box, hands each typed character to
+// TypeMaterialKey and carries out what it decided.
 //
 // Key rules (MaterialKeyPress), on a fresh text (empty or wholly selected):
 //   'q'              -> accepted: "quartz 2.66" begins with "q"
@@ -84,18 +85,5 @@ KeyStroke TypeMaterialKey(MaterialBoxState& state, std::span<const std::string> 
 // too); the control characters they also type are rejected by the key rules.
 enum class ClipboardCommand { None, Copy, Paste, Cut };
 ClipboardCommand MaterialKeyDown(int virtualKey, bool ctrlHeld);
-
-// The clipboard edits and Delete. Each change of the text clears the selected
-// entry and runs MaterialChange; an edit that changes nothing (cut or Delete
-// with nothing to remove, an empty paste over no selection) does neither.
-std::string MaterialCopy(const MaterialBoxState& state);
-bool MaterialPaste(MaterialBoxState& state, std::string_view clipboard);  // true: change fired
-std::string MaterialCut(MaterialBoxState& state);  // the change fires when the result is not empty
-bool MaterialDelete(MaterialBoxState& state);      // true: change fired
-
-// Choosing entry `index` from the drop-down list: it becomes the selected
-// entry and the text, wholly selected; the change event fires. NumericMode
-// stays as it was.
-void ChooseMaterialEntry(MaterialBoxState& state, std::span<const std::string> entries, int index);
 
 }  // namespace quorin

@@ -13,7 +13,7 @@ std::string_view SelectedText(std::string_view text, int selStart, int selLength
 
 char NumericKeyPress(std::string_view text, int selStart, int selLength, char key) {
     if (key == BackspaceKey) return key;
-    if (key >= '0' && key <= '9') return key;
+    if (IsDigit(key)) return key;
     if (key == '.') {
         // A point inside the selection is about to be replaced, so it does not
         // count against the new one.

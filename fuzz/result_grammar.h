@@ -5,9 +5,9 @@
 
 #include <string_view>
 
-namespace quorin::fuzz {
+#include "keys.h"
 
-inline bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+namespace quorin::fuzz {
 
 inline bool MatchesFixed(std::string_view text, std::string_view group, char point) {
     if (!text.empty() && text.front() == '-') text.remove_prefix(1);

@@ -36,7 +36,7 @@ cp "${debs[0]}" "$out/"
 deb="$out/$(basename "${debs[0]}")"
 
 echo
-dpkg-deb --field "$deb" Package Version Architecture Depends
+dpkg-deb --field "$deb" Package Version Architecture Depends Recommends
 echo
 echo "Built $deb"
 echo "Install it with: apt-get install ./$deb"

@@ -10,7 +10,8 @@ scripts/install-deps.sh \
     cmake make g++ pkg-config libboost-dev libgtest-dev libbenchmark-dev clang libclang-rt-14-dev \
     qt6-base-dev libgl-dev libjpeg62-turbo-dev fonts-wine fonts-liberation \
     xvfb xauth openbox xdotool x11-utils imagemagick \
-    dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream
+    dbus-daemon at-spi2-core python3-pyatspi desktop-file-utils appstream \
+    weston qt6-wayland
 
 jobs=$(nproc)
 

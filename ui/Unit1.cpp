@@ -23,7 +23,9 @@
 #include "number_text.h"
 #include "numeric_key.h"
 #include "typed_character.h"
+#include "wayland_window_states.h"
 #include "weight_calculation.h"
+#include "window_colours.h"
 #include "window_font.h"
 #include "window_scale.h"
 
@@ -33,13 +35,6 @@ namespace {
 constexpr QSize OuterSize(401, 170);
 constexpr QSize LargestOuterSize(411, 220);
 constexpr QPoint StartPlace(198, 107);
-constexpr QColor Background(192, 220, 192);
-
-// The window's places and sizes follow its text height; see window_scale.h.
-const LayoutScale& Scale() {
-    static const LayoutScale scale(WindowFont());
-    return scale;
-}
 
 QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
     auto* label = new QLabel(caption, parent);
@@ -104,33 +99,58 @@ protected:
 }  // namespace
 
 TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
+    setUpWindow();
+    QWidget* client = createClientArea();
+    createControls(client);
+    createMenu();
+    createPicture(client);
+    setUpKeyboard();
+    connectHandlers();
+
+    FormCreate(this);
+
+    // The first control in tab order, entered as by the keyboard: its whole
+    // text selected, so that typing replaces it.
+    VolFactor->setFocus(Qt::TabFocusReason);
+    VolFactor->selectAll();
+
+    move(Scale()(StartPlace));
+    fitOuterSize();
+    FollowWaylandWindowStates(this);
+}
+
+void TQuorin::setUpWindow() {
     setObjectName(QStringLiteral("Quorin"));
     setWindowTitle(tr("Quorin"));
     // Sizeable, with system menu, minimise and close, but no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint);
+}
 
-    // The client area: everything below the menu bar, in the window's colour
-    // and font. A larger window only shows more of it.
+// The client area: everything below the menu bar, in the window's colour and
+// font. A larger window only shows more of it.
+QWidget* TQuorin::createClientArea() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setAutoFillBackground(true);
     QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, Background);
+    palette.setColor(QPalette::Window, FormBackground);
     client->setPalette(palette);
     client->setFont(WindowFont());
     setCentralWidget(client);
+    return client;
+}
 
+void TQuorin::createControls(QWidget* client) {
     VolFactor = AddEditBox(client, "VolFactor", tr("Volume Factor"), {16, 48, 70, 21});
     VolFactor->setText(QStringLiteral(".000"));
     Width = AddEditBox(client, "Width", tr("Width in MM"), {96, 48, 70, 21});
 
-    Material = new QComboBox(client);
+    Material = new MaterialBox(client);
     Material->setObjectName(QStringLiteral("Material"));
     Material->setAccessibleName(tr("Material"));
     Material->setGeometry(Scale()(QRect(176, 48, 201, 21)));
-    SetUpMaterialBox(Material);
     Material->setEditText(tr("Material"));
     // The focus goes to the box's text field, so that is what a screen reader
     // names when the user tabs there.
@@ -155,9 +175,11 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     MaterialInfo->hide();
 
     LabelFormula = AddLabel(client, "LabelFormula", tr("Volume/Width³"), 16, 32);
+}
 
-    // The menu bar belongs to the window, whatever the desktop offers, so that
-    // the outer size holds it.
+// The menu bar belongs to the window, whatever the desktop offers, so that the
+// outer size holds it.
+void TQuorin::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setNativeMenuBar(false);
@@ -167,7 +189,9 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     Help1->setAccessibleName(tr("Help"));
     About1 = Help1->addAction(tr("&About"));
     About1->setObjectName(QStringLiteral("About1"));
+}
 
+void TQuorin::createPicture(QWidget* client) {
     FormImage = new QLabel(client);
     FormImage->setObjectName(QStringLiteral("FormImage"));
     FormImage->setGeometry(Scale()(QRect(340, 77, 36, 36)));
@@ -179,7 +203,9 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
         picture = picture.scaled(FormImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     FormImage->setPixmap(picture);
     FormImage->setAccessibleName(tr("Red-orange trillion-cut gem"));
+}
 
+void TQuorin::setUpKeyboard() {
     // Screen readers name a box by its label.
     LabelVolume->setBuddy(VolFactor);
     LabelWidth->setBuddy(Width);
@@ -190,7 +216,11 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     setTabOrder(Material, Calculate);
     setTabOrder(Calculate, ClearForm);
     setTabOrder(ClearForm, Result);
+}
 
+// The handlers: clicks and the change event through signals, the boxes' keys
+// through this window's event filter.
+void TQuorin::connectHandlers() {
     connect(Calculate, &QPushButton::clicked, this, Guarded([this] { CalculateClick(Calculate); }));
     connect(ClearForm, &QPushButton::clicked, this, Guarded([this] { ClearFormClick(ClearForm); }));
     connect(About1, &QAction::triggered, this, Guarded([this] { About1Click(About1); }));
@@ -202,16 +232,6 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     auto* selectionKeeper = new SelectionKeeper(this);
     for (QWidget* box : std::initializer_list<QWidget*>{VolFactor, Width, Material, Result})
         box->installEventFilter(selectionKeeper);
-
-    FormCreate(this);
-
-    // The first control in tab order, entered as by the keyboard: its whole
-    // text selected, so that typing replaces it.
-    VolFactor->setFocus(Qt::TabFocusReason);
-    VolFactor->selectAll();
-
-    move(Scale()(StartPlace));
-    FitOuterSize();
 }
 
 void TQuorin::setAboutBox(QDialog* aboutBox) {
@@ -223,7 +243,7 @@ void TQuorin::FormCreate(QObject* /*Sender*/) {
     QStringList entries;
     for (QTextBlock line = MaterialInfo->document()->begin(); line.isValid(); line = line.next())
         entries << QString::fromStdString(quorin::MaterialDisplayText(line.text().toStdString()));
-    AddEntries(Material, entries);
+    Material->addEntries(entries);
 }
 
 void TQuorin::CalculateClick(QObject* /*Sender*/) {
@@ -255,7 +275,7 @@ void TQuorin::ClearFormClick(QObject* /*Sender*/) {
     Result->setText(tr("Result"));
     // The box shows no entry now, so none stays selected for the next
     // calculation. NumericMode stays as it was.
-    ClearSelectedEntry(Material);
+    Material->clearSelectedEntry();
     Material->setEditText(tr("Material"));
 }
 
@@ -290,60 +310,50 @@ void TQuorin::MaterialKeyDown(QObject* /*Sender*/, int& Key, Qt::KeyboardModifie
     }
 }
 
+// The typed character through the whole order of the key rules at once: the
+// model judges it, completes or inserts it and runs the change handler on its
+// copy of the box, and the box carries out what the model decided. Key stays
+// as it was only for a character that the line edit is still to insert.
 void TQuorin::MaterialKeyPress(QObject* /*Sender*/, char& Key) {
-    quorin::MaterialBoxState state = ReadMaterialBox(Material);
-    Key = quorin::MaterialKeyPress(state, quorin::MaterialEntries(), Key);
-    SetNumericMode(Material, state.numericMode);
+    quorin::MaterialBoxState state = Material->state();
+    const quorin::KeyStroke stroke = quorin::TypeMaterialKey(state, quorin::MaterialEntries(), Key);
+    if (!Material->carryOut(stroke, state)) Key = '\0';
 }
 
 void TQuorin::MaterialChange(QObject* /*Sender*/) {
-    if (Material->currentText().isEmpty()) SetNumericMode(Material, 0);
-}
-
-// An accepted character in the material box: backspace, the box's own
-// completion, or else the line edit's ordinary insertion.
-bool TQuorin::MaterialTakesKey(char key) {
-    if (key == quorin::BackspaceKey) {
-        // Backspace leaves no entry selected and reports a change even where
-        // there is nothing before the caret to remove.
-        QLineEdit* edit = Material->lineEdit();
-        const QString before = edit->text();
-        edit->backspace();
-        ClearSelectedEntry(Material);
-        if (edit->text() == before) ReportMaterialChange(Material);
-        return true;
-    }
-    return CompleteMaterialBox(Material, key);
+    quorin::MaterialBoxState state = Material->state();
+    quorin::MaterialChange(state);
+    Material->setNumericMode(state.numericMode);
 }
 
 // One key stroke in a box, in the order of the key rules: the key going down,
 // the typed character through the box's key-press handler, then what the box
 // does with an accepted character. Strokes that type nothing go on to Qt,
 // which moves the caret, deletes, pastes with Shift+Insert and so on.
-bool TQuorin::KeyStroke(QObject* box, const QKeyEvent& event) {
+bool TQuorin::typeInBox(QObject* box, const QKeyEvent& event) {
     if (box == Material) {
         int key = event.key();
         MaterialKeyDown(Material, key, event.modifiers());
     }
     const std::optional<char> typed = TypedCharacter(event);
     if (!typed) return !CarriesUntypedText(event);
-    char Key = *typed;
+    char key = *typed;
     if (box == Material) {
-        MaterialKeyPress(Material, Key);
-        return Key != '\0' && !MaterialTakesKey(Key);
+        MaterialKeyPress(Material, key);
+        return key != '\0';
     }
     auto* field = static_cast<QLineEdit*>(box);
     if (field == VolFactor)
-        VolFactorKeyPress(VolFactor, Key);
+        VolFactorKeyPress(VolFactor, key);
     else
-        WidthKeyPress(Width, Key);
-    if (Key == quorin::BackspaceKey) {
+        WidthKeyPress(Width, key);
+    if (key == quorin::BackspaceKey) {
         // Ctrl+H types a backspace as well, which Qt's line edit does not
         // know as one; the box carries out the character, whatever the key.
         field->backspace();
         return false;
     }
-    return Key != '\0';
+    return key != '\0';
 }
 
 // Text that an input method commits (a dead key and a letter, a compose
@@ -352,7 +362,7 @@ bool TQuorin::KeyStroke(QObject* box, const QKeyEvent& event) {
 // composes is dropped: the line edit would remove the selection for it at
 // once, an edit that no key rule has judged, and the boxes take nothing
 // that needs composing.
-void TQuorin::InputMethodStroke(QObject* box, const QInputMethodEvent& event) {
+void TQuorin::typeCommittedText(QObject* box, const QInputMethodEvent& event) {
     for (const QChar character : event.commitString()) {
         QKeyEvent stroke(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(character));
         QCoreApplication::sendEvent(box, &stroke);
@@ -365,11 +375,11 @@ bool TQuorin::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress: {
             bool passOn = false;  // a key whose handler failed types nothing
-            RunGuarded([&] { passOn = KeyStroke(watched, *static_cast<QKeyEvent*>(event)); });
+            RunGuarded([&] { passOn = typeInBox(watched, *static_cast<QKeyEvent*>(event)); });
             return !passOn;
         }
         case QEvent::InputMethod:
-            InputMethodStroke(watched, *static_cast<QInputMethodEvent*>(event));
+            typeCommittedText(watched, *static_cast<QInputMethodEvent*>(event));
             return true;
         default:
             return false;
@@ -382,12 +392,16 @@ bool TQuorin::event(QEvent* event) {
         case QEvent::Show:
         case QEvent::Move:
         case QEvent::Resize:
-            FitOuterSize();
+            fitOuterSize();
             break;
         case QEvent::WindowStateChange:
             // Some window managers (openbox) offer maximising whatever the
-            // window asks for; the window takes its size back at once.
-            if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
+            // window asks for; the window takes its size back at once. Not on
+            // Wayland: there the request would leave before the maximised
+            // size is committed, and weston then neither answers it nor
+            // accepts the limited size. The window follows the compositor
+            // instead (wayland_window_states.h).
+            if (!RunsOnWayland() && (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
                 setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
             break;
         default:
@@ -401,7 +415,7 @@ bool TQuorin::event(QEvent* event) {
 // manager there is none and the client area is the outer size. The frame is
 // read once: a maximised window's frame differs for a moment, and the limits
 // must not follow it.
-void TQuorin::FitOuterSize() {
+void TQuorin::fitOuterSize() {
     if (frameRead_) return;
     const QSize frame = frameGeometry().size() - geometry().size();
     if (!frame.isNull()) frameRead_ = true;

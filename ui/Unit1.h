@@ -4,7 +4,6 @@
 
 #include <QMainWindow>
 
-class QComboBox;
 class QDialog;
 class QInputMethodEvent;
 class QKeyEvent;
@@ -14,6 +13,7 @@ class QMenu;
 class QMenuBar;
 class QPlainTextEdit;
 class QPushButton;
+class MaterialBox;
 
 class TQuorin : public QMainWindow {
     Q_OBJECT
@@ -26,7 +26,7 @@ public:
 
     QLineEdit* VolFactor;
     QLineEdit* Width;
-    QComboBox* Material;
+    MaterialBox* Material;
     QPushButton* Calculate;
     QPushButton* ClearForm;
     QLineEdit* Result;
@@ -56,11 +56,19 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The constructor's steps, in order.
+    void setUpWindow();
+    QWidget* createClientArea();
+    void createControls(QWidget* client);
+    void createMenu();
+    void createPicture(QWidget* client);
+    void setUpKeyboard();
+    void connectHandlers();
+
     // True when the key goes on to Qt's own handling of the box.
-    bool KeyStroke(QObject* box, const QKeyEvent& event);
-    void InputMethodStroke(QObject* box, const QInputMethodEvent& event);
-    bool MaterialTakesKey(char key);
-    void FitOuterSize();
+    bool typeInBox(QObject* box, const QKeyEvent& event);
+    void typeCommittedText(QObject* box, const QInputMethodEvent& event);
+    void fitOuterSize();
 
     QDialog* aboutBox_ = nullptr;
     bool frameRead_ = false;

@@ -30,10 +30,11 @@
 
 #include "about_contact.h"
 #include "gem_pictures.h"
+#include "wayland_window_states.h"
+#include "window_colours.h"
 #include "window_font.h"
+#include "window_frame.h"
 #include "window_scale.h"
-
-TAboutBox* AboutBox = nullptr;
 
 namespace {
 
@@ -42,12 +43,6 @@ void SetBackground(QWidget* widget, const QColor& colour) {
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
-}
-
-// The window's places and sizes follow its text height; see window_scale.h.
-const LayoutScale& Scale() {
-    static const LayoutScale scale(WindowFont());
-    return scale;
 }
 
 // A label that sizes itself to its text, drawn from its top-left corner.
@@ -134,14 +129,6 @@ void ShellOpen(const QUrl& url) {
              "so the e-mail and website links in the About window do nothing.");
 }
 
-// The frame that the window manager draws around a window's client area.
-QMargins FrameMargins(const QWidget* window) {
-    const QRect frame = window->frameGeometry();
-    const QRect client = window->geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
-}
-
 // This window's frame once the platform knows it, else that of a window
 // already on screen (an X11 frame is known only after mapping), else none.
 QMargins ExpectedFrame(const QWidget* window) {
@@ -178,12 +165,26 @@ TAboutBox::TAboutBox(QWidget* parent)
       LabelEmail(new QLabel(QString::fromLatin1(quorin::ContactEmail), Panel1)),
       LabelWebsite(new QLabel(QString::fromLatin1(quorin::WebsiteHost), Panel1)),
       Rights(new QLabel(tr("Free software under the MIT License."), Panel1)) {
+    setUpWindow();
+    setUpPanel();
+    setUpLabels();
+    setUpCloseButton();
+    setUpHelpText();
+    FollowWaylandWindowStates(this);
+    FormCreate(this);
+}
+
+void TAboutBox::setUpWindow() {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(tr("About Quorin"));
     setFont(WindowFont());
-    SetBackground(this, QColor(0, 128, 128));
+    SetBackground(this, AboutBackground);
     setFixedSize(Scale()(QSize(258, 388)));
+}
 
+// The panel with the picture; the labels on it are placed before the first
+// showing (placeLabels).
+void TAboutBox::setUpPanel() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(Scale()(QRect(8, 8, 241, 193)));
     // A box frame drawn sunken is a 1-pixel lowered bevel around a 1-pixel
@@ -191,10 +192,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setMidLineWidth(0);
-    SetBackground(Panel1, QColor(192, 220, 192));
+    SetBackground(Panel1, FormBackground);
     QPalette bevel = Panel1->palette();
-    bevel.setColor(QPalette::Light, QColor(255, 255, 255));
-    bevel.setColor(QPalette::Dark, QColor(128, 128, 128));
+    bevel.setColor(QPalette::Light, EdgeHighlight);
+    bevel.setColor(QPalette::Dark, EdgeShadow);
     Panel1->setPalette(bevel);
     // Qt keeps every factory it is given, so one for all About windows.
     static std::once_flag panelRole;
@@ -206,7 +207,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     AboutImage->setScaledContents(true);
     AboutImage->setPixmap(quorin::AboutGemPixmap());
     AboutImage->setAccessibleName(tr("Red-orange trillion-cut gem"));
+}
 
+void TAboutBox::setUpLabels() {
     ProductName->setObjectName(QStringLiteral("ProductName"));
     QFont productFont(QStringLiteral("Arial"), 10, QFont::Bold, true);
     ProductName->setFont(productFont);
@@ -228,11 +231,19 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     Comments->setObjectName(QStringLiteral("Comments"));
 
+    for (QLabel* label : {ProductName, Version, Copyright, Rights, LabelEmail, LabelWebsite,
+                          Comments})
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+}
+
+void TAboutBox::setUpCloseButton() {
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(Scale()(QRect(106, 364, 50, 21)));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
 
+void TAboutBox::setUpHelpText() {
     HelpText->setObjectName(QStringLiteral("HelpText"));
     HelpText->setGeometry(Scale()(QRect(8, 208, 241, 153)));
     HelpText->setAccessibleName(tr("Instructions"));
@@ -240,10 +251,10 @@ TAboutBox::TAboutBox(QWidget* parent)
     // would be a flat line in a darker shade of the window's teal.
     HelpText->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     QPalette edge = HelpText->palette();
-    edge.setColor(QPalette::Dark, QColor(128, 128, 128));
-    edge.setColor(QPalette::Light, QColor(255, 255, 255));
-    edge.setColor(QPalette::Shadow, QColor(64, 64, 64));
-    edge.setColor(QPalette::Midlight, QColor(192, 192, 192));
+    edge.setColor(QPalette::Dark, EdgeShadow);
+    edge.setColor(QPalette::Light, EdgeHighlight);
+    edge.setColor(QPalette::Shadow, EdgeDarkShadow);
+    edge.setColor(QPalette::Midlight, EdgeLight);
     HelpText->setPalette(edge);
     HelpText->setLineWrapMode(QTextEdit::WidgetWidth);
     HelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -252,18 +263,12 @@ TAboutBox::TAboutBox(QWidget* parent)
     HelpText->setPlainText(QStringLiteral("HelpText"));
 
     setTabOrder(OKButton, HelpText);
-
-    for (QLabel* label : {ProductName, Version, Copyright, Rights, LabelEmail, LabelWebsite,
-                          Comments})
-        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    FormCreate(this);
 }
 
 // Sizing a label to its text loads its font, Arial for the product name, and
 // lays the text out: work that start-up, which only creates this window
 // hidden, need not wait for. It is done before the window is first shown.
-void TAboutBox::PlaceLabels() {
+void TAboutBox::placeLabels() {
     PlaceLabel(ProductName, 80, 16, 16);
     PlaceLabel(Version, 88, 48, 13);
     PlaceWrappingLabel(Copyright, 8, 80, 163);
@@ -278,10 +283,10 @@ void TAboutBox::FormCreate(QObject* /*Sender*/) {
     HelpText->clear();
     QTextCursor caret(HelpText->document());
     SetParagraphAlignment(caret, Qt::AlignHCenter);
-    SetCharacterStyle(caret, 10, QColor(255, 0, 0));
+    SetCharacterStyle(caret, 10, HelpHeadingColour);
     AppendLine(caret, tr("Using the Quorin:"));
     SetParagraphAlignment(caret, Qt::AlignLeft);
-    SetCharacterStyle(caret, 8, QColor(0, 0, 255));
+    SetCharacterStyle(caret, 8, HelpTextColour);
     for (const QString& line :
          {QString(), tr("1. Enter the design Volume Factor (Volume/Width³) from GemCad."),
           QString(), tr("2. Enter the Width in millimeters."), QString(),
@@ -326,7 +331,7 @@ void TAboutBox::LabelWebsiteMouseLeave(QObject* /*Sender*/) {
 // reader should start at the heading instead. The children have had their
 // show events by now, so the scrolling has happened and can be undone.
 void TAboutBox::showEvent(QShowEvent* event) {
-    if (!labelsPlaced_) PlaceLabels();
+    if (!labelsPlaced_) placeLabels();
     if (!event->spontaneous() && !testAttribute(Qt::WA_Moved)) {
         const QMargins frame = ExpectedFrame(this);
         const QPoint outerTopLeft = CentredOnScreen(screen()->geometry(), size().grownBy(frame));

@@ -2,7 +2,7 @@
 // credit lines, short instructions as rich text, and two links that hand
 // "mailto:" + ContactEmail and "http://" + WebsiteHost to the desktop.
 //
-// Start-up creates the one object, AboutBox, hidden; Help, About shows that
+// Start-up creates the one object hidden; Help, About shows that
 // same object modally each time (exec()), so what the user typed into the
 // instructions stays and the window opens where it was last.
 #pragma once
@@ -55,7 +55,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void PlaceLabels();
+    // The constructor's steps, in order; the controls exist by then.
+    void setUpWindow();
+    void setUpPanel();
+    void setUpLabels();
+    void setUpCloseButton();
+    void setUpHelpText();
+
+    void placeLabels();
     bool labelsPlaced_ = false;
 
     // The first showing is centred on a guess at the window manager's frame
@@ -63,9 +70,6 @@ private:
     enum class Centring { Done, AwaitingFrame, FrameRequested };
     Centring centring_ = Centring::Done;
 };
-
-// Created by start-up, lives until the program ends.
-extern TAboutBox* AboutBox;
 
 // Top-left corner of a window of outer size `outer` (frame included) centred
 // on `screen`, by integer halves, never left of or above the screen:

@@ -24,8 +24,11 @@ add_library(quorin_about STATIC
   Unit2.cpp Unit2.h
   gem_pictures.cpp gem_pictures.h
   jpeg_picture.cpp jpeg_picture.h
+  window_colours.h
   window_font.cpp window_font.h
+  window_frame.cpp window_frame.h
   window_scale.cpp window_scale.h
+  wayland_window_states.cpp wayland_window_states.h
   ${CMAKE_CURRENT_BINARY_DIR}/about_contact.h)
 target_include_directories(quorin_about PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(quorin_about PUBLIC Qt6::Widgets JPEG::JPEG)

@@ -41,7 +41,7 @@ bool DecodeInto(Decoder& d, std::span<const unsigned char> bytes, RgbPicture& ou
     jpeg_create_decompress(&d.cinfo);
     jpeg_mem_src(&d.cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
     jpeg_read_header(&d.cinfo, TRUE);
-    if (d.cinfo.image_width > kMaxJpegSide || d.cinfo.image_height > kMaxJpegSide) {
+    if (d.cinfo.image_width > MaxJpegSide || d.cinfo.image_height > MaxJpegSide) {
         jpeg_destroy_decompress(&d.cinfo);
         return false;
     }

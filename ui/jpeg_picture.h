@@ -25,7 +25,7 @@ struct RgbPicture {
 
 // Pictures wider or higher than this are refused before any pixel memory is
 // taken, so a damaged header cannot ask for gigabytes.
-inline constexpr int kMaxJpegSide = 4096;
+inline constexpr int MaxJpegSide = 4096;
 
 RgbPicture DecodeJpeg(std::span<const unsigned char> bytes);
 

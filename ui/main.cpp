@@ -10,9 +10,8 @@ int main(int argc, char* argv[]) {
 
     TQuorin Quorin;
     // Created hidden once; Help, About shows this same window every time.
-    TAboutBox aboutBox(&Quorin);
-    AboutBox = &aboutBox;
-    Quorin.setAboutBox(AboutBox);
+    TAboutBox AboutBox(&Quorin);
+    Quorin.setAboutBox(&AboutBox);
 
     Quorin.show();
     return application.exec();

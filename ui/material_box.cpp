@@ -3,14 +3,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
-#include <QVariant>
 
 #include "guard.h"
 #include "typed_character.h"
 
 namespace {
-
-constexpr char NumericModeProperty[] = "NumericMode";
 
 // What the user sees of the line edit: text, caret and selection.
 struct EditState {
@@ -40,86 +37,97 @@ void Restore(QLineEdit* edit, const EditState& state) {
 
 }  // namespace
 
-void SetUpMaterialBox(QComboBox* box) {
-    box->setEditable(true);
-    box->setCompleter(nullptr);
-    box->setInsertPolicy(QComboBox::NoInsert);
-    box->setMaxVisibleItems(8);
-    SetNumericMode(box, 0);
+MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
+    setEditable(true);
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    setMaxVisibleItems(8);
 
-    QLineEdit* edit = box->lineEdit();
+    QLineEdit* edit = lineEdit();
     // On editing finished (Enter, focus leaving) Qt makes the entry whose text
     // equals the box's text current; here only the list chooses an entry.
-    QObject::disconnect(edit, &QLineEdit::editingFinished, box, nullptr);
-    QObject::connect(edit, &QLineEdit::textEdited, box,
-                     Guarded([box] { ClearSelectedEntry(box); }));
+    QObject::disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
+    // The line edit's own edits (Delete, paste, cut, the context menu) are
+    // changes by the user too.
+    connect(edit, &QLineEdit::textEdited, this, Guarded([this] { clearSelectedEntry(); }));
 }
 
-void AddEntries(QComboBox* box, const QStringList& entries) {
+void MaterialBox::addEntries(const QStringList& entries) {
     // An empty combo box makes its first new entry current and shows it; the
     // box keeps its own text and selected entry instead.
-    QLineEdit* edit = box->lineEdit();
-    const int selected = box->currentIndex();
+    QLineEdit* edit = lineEdit();
+    const int selected = currentIndex();
     const EditState shown = Capture(edit);
-    const QSignalBlocker quietBox(box);
+    const QSignalBlocker quietBox(this);
     const QSignalBlocker quietEdit(edit);
-    box->addItems(entries);
-    if (box->currentIndex() != selected) {
-        box->setCurrentIndex(selected);
+    addItems(entries);
+    if (currentIndex() != selected) {
+        setCurrentIndex(selected);
         Restore(edit, shown);
     }
 }
 
-void ClearSelectedEntry(QComboBox* box) {
-    if (box->currentIndex() == -1) return;
+void MaterialBox::clearSelectedEntry() {
+    if (currentIndex() == -1) return;
     // QComboBox::setCurrentIndex(-1) empties the text; the user's text comes
     // back with the line edit silent, so that nobody sees the passing empty
     // text (an empty text would reset NumericMode).
-    QLineEdit* edit = box->lineEdit();
+    QLineEdit* edit = lineEdit();
     const EditState shown = Capture(edit);
     const QSignalBlocker quiet(edit);
-    box->setCurrentIndex(-1);
+    setCurrentIndex(-1);
     Restore(edit, shown);
 }
 
-int NumericMode(const QComboBox* box) {
-    return box->property(NumericModeProperty).toInt();
-}
-
-void SetNumericMode(QComboBox* box, int mode) {
-    box->setProperty(NumericModeProperty, mode);
-}
-
-quorin::MaterialBoxState ReadMaterialBox(const QComboBox* box) {
-    const QLineEdit* edit = box->lineEdit();
+quorin::MaterialBoxState MaterialBox::state() const {
+    const QLineEdit* edit = lineEdit();
     quorin::MaterialBoxState state;
     state.text = SingleByteText(edit->text());
     state.selStart = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
     state.selLength = edit->selectionLength();
-    state.selectedEntry = box->currentIndex();
-    state.numericMode = NumericMode(box);
+    state.selectedEntry = currentIndex();
+    state.numericMode = numericMode_;
     return state;
 }
 
-void ReportMaterialChange(QComboBox* box) {
-    emit box->editTextChanged(box->currentText());
+void MaterialBox::reportChange() {
+    emit editTextChanged(currentText());
 }
 
-bool CompleteMaterialBox(QComboBox* box, char key) {
-    quorin::MaterialBoxState state = ReadMaterialBox(box);
-    bool changeFired = false;
-    if (!quorin::MaterialComplete(state, quorin::MaterialEntries(), key, changeFired)) return false;
-    // The line edit shows the entry's own text for a moment when the entry
-    // becomes current, and then the completed text, which keeps the typed
-    // case ("gGG 7.02"); neither is a change of its own. The combo box still
-    // reports a new current index.
-    QLineEdit* edit = box->lineEdit();
-    {
-        const QSignalBlocker quietEdit(edit);
-        box->setCurrentIndex(state.selectedEntry);
-        edit->setText(QString::fromLatin1(state.text.data(), qsizetype(state.text.size())));
-        edit->setSelection(state.selStart, state.selLength);
+bool MaterialBox::carryOut(const quorin::KeyStroke& stroke,
+                           const quorin::MaterialBoxState& decided) {
+    numericMode_ = decided.numericMode;
+    QLineEdit* edit = lineEdit();
+    switch (stroke.effect) {
+        case quorin::KeyEffect::Rejected:
+            return false;
+        case quorin::KeyEffect::Completed: {
+            // The line edit shows the entry's own text for a moment when the
+            // entry becomes current, and then the completed text, which keeps
+            // the typed case ("gGG 7.02"); neither is a change of its own. The
+            // combo box still reports a new current index.
+            {
+                const QSignalBlocker quietEdit(edit);
+                setCurrentIndex(decided.selectedEntry);
+                edit->setText(
+                    QString::fromLatin1(decided.text.data(), qsizetype(decided.text.size())));
+                edit->setSelection(decided.selStart, decided.selLength);
+            }
+            if (stroke.changeFired) reportChange();
+            return false;
+        }
+        case quorin::KeyEffect::Backspaced: {
+            // The line edit reports the change when it removed something; the
+            // model's change event also comes where nothing was removed.
+            const QString before = edit->text();
+            edit->backspace();
+            clearSelectedEntry();
+            if (stroke.changeFired && edit->text() == before) reportChange();
+            return false;
+        }
+        case quorin::KeyEffect::Inserted:
+            clearSelectedEntry();
+            return true;
     }
-    if (changeFired) ReportMaterialChange(box);
-    return true;
+    return false;
 }

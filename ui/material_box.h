@@ -1,48 +1,56 @@
-// The material box's own state, kept with the box itself.
+// The material box: an editable combo box that keeps NumericMode with it and
+// carries out what the plain model (material_entry.h) decides for a typed
+// character.
 //
 // The selected entry is the combo box's current index: set by choosing from
-// the list (mouse, or Up/Down on the box), none again as soon as the user
-// edits the text. NumericMode, 1 while the user types a gravity, is a property
-// of the box, 0 at start.
+// the list (mouse, or Up/Down on the box) or by completion, none again as
+// soon as the user edits the text. NumericMode, 1 while the user types a
+// gravity, is 0 at start.
 //
 //   choose "quartz 2.66", then Backspace -> text "quartz 2.6", no entry selected
 //   Enter on a text that equals an entry  -> still no entry selected
 #pragma once
 
+#include <QComboBox>
 #include <QStringList>
 
 #include "material_entry.h"
 
-class QComboBox;
+class MaterialBox : public QComboBox {
+    Q_OBJECT
 
-// Editable, no completer of Qt's own, Enter never adds an entry, 8 entries
-// visible in the drop-down, NumericMode 0.
-void SetUpMaterialBox(QComboBox* box);
+public:
+    // Editable, no completer of Qt's own, Enter never adds an entry, 8 entries
+    // visible in the drop-down, NumericMode 0.
+    explicit MaterialBox(QWidget* parent = nullptr);
 
-// Appends entries in the given order; the text and the selected entry stay.
-void AddEntries(QComboBox* box, const QStringList& entries);
+    int numericMode() const { return numericMode_; }
+    void setNumericMode(int mode) { numericMode_ = mode; }
 
-// Leaves no entry selected while the text, caret and selection stay as they
-// are; no text change is reported.
-void ClearSelectedEntry(QComboBox* box);
+    // Appends entries in the given order; the text and the selected entry stay.
+    void addEntries(const QStringList& entries);
 
-int NumericMode(const QComboBox* box);
-void SetNumericMode(QComboBox* box, int mode);
+    // Leaves no entry selected while the text, caret and selection stay as
+    // they are; no text change is reported.
+    void clearSelectedEntry();
 
-// The box's text, caret, selection, selected entry and NumericMode as the
-// key rules read them.
-quorin::MaterialBoxState ReadMaterialBox(const QComboBox* box);
+    // The box's text, caret, selection, selected entry and NumericMode as the
+    // key rules read them.
+    quorin::MaterialBoxState state() const;
 
-// The box's change event (editTextChanged, which MaterialChange runs on) for
-// a change that the line edit does not report itself: completion that
-// reaches another entry, Backspace that removes nothing.
-void ReportMaterialChange(QComboBox* box);
+    // Carries out a typed character that the model has judged: `decided` is
+    // the box as the model left it. Completion and backspace are written
+    // here; an inserted character is left to the line edit's own insertion,
+    // which keeps its undo history, so this returns true for it. The change
+    // event fires exactly when the model says so:
+    //   "[Material]", 'q'   -> "q[uartz 2.66]", quartz; change event
+    //   then 'u'            -> "qu[artz 2.66]", quartz; none
+    bool carryOut(const quorin::KeyStroke& stroke, const quorin::MaterialBoxState& decided);
 
-// The box's own completion of an accepted character: shows the completed
-// entry with the completed rest selected and makes it the selected entry.
-// The change event fires only when the selected entry changed, not for a
-// new text of the same entry:
-//   "[Material]", 'q'       -> "q[uartz 2.66]", quartz; change event
-//   then 'u'                -> "qu[artz 2.66]", quartz; none
-// False, changing nothing, when no entry begins with the typed text.
-bool CompleteMaterialBox(QComboBox* box, char key);
+private:
+    // The change event (editTextChanged, which MaterialChange runs on) for a
+    // change that the line edit does not report itself.
+    void reportChange();
+
+    int numericMode_ = 0;
+};

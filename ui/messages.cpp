@@ -11,7 +11,9 @@
 #include <QVBoxLayout>
 
 #include "number_text.h"
+#include "wayland_window_states.h"
 #include "weight_calculation.h"
+#include "window_frame.h"
 
 namespace {
 
@@ -24,16 +26,6 @@ QScreen* ScreenOf(const QWidget* owner) {
 // message is closed, also where no window manager hands it back.
 void GiveBackActivation(const QPointer<QWidget>& owner) {
     if (owner && owner->isVisible()) owner->activateWindow();
-}
-
-// A dialog's frame is known only once it is shown; the window manager draws
-// the same frame around the window it belongs to.
-QMargins FrameOf(const QWidget* window) {
-    if (!window || !window->isVisible()) return {};
-    const QRect outer = window->frameGeometry();
-    const QRect inner = window->geometry();
-    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-            outer.bottom() - inner.bottom()};
 }
 
 }  // namespace
@@ -68,15 +60,22 @@ void ShowPlainMessage(const QString& text) {
 
     auto* layout = new QVBoxLayout(&dialog);
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Held larger than that (a Wayland compositor's maximised state), the
+    // dialog shows its text and button where they were, with space beside.
+    layout->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(message);
     layout->addSpacing(layout->spacing());
     layout->addWidget(ok, 0, Qt::AlignHCenter);
 
     dialog.adjustSize();
-    const QSize outer = dialog.size().grownBy(FrameOf(owner));
+    // A dialog's frame is known only once it is shown; the window manager
+    // draws the same frame around the window it belongs to.
+    const QMargins frame = owner && owner->isVisible() ? FrameMargins(owner) : QMargins();
+    const QSize outer = dialog.size().grownBy(frame);
     dialog.move(screen.x() + (screen.width() - outer.width()) / 2,
                 screen.y() + (screen.height() - outer.height()) / 2);
     ok->setFocus();
+    FollowWaylandWindowStates(&dialog);
     dialog.exec();
     GiveBackActivation(owner);
 }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window_font.h"
+
 namespace {
 
 // The widest caption of the layout and its width in the design font; a
@@ -38,4 +40,9 @@ QRect LayoutScale::operator()(const QRect& rect) const {
     const QPoint topLeft = (*this)(rect.topLeft());
     const QPoint bottomRight = (*this)(rect.topLeft() + QPoint(rect.width(), rect.height()));
     return {topLeft, QSize(bottomRight.x() - topLeft.x(), bottomRight.y() - topLeft.y())};
+}
+
+const LayoutScale& Scale() {
+    static const LayoutScale scale(WindowFont());
+    return scale;
 }

@@ -36,3 +36,6 @@ public:
 private:
     double factor_;
 };
+
+// The scale of both windows: that of the window font, measured once.
+const LayoutScale& Scale();

@@ -26,7 +26,6 @@ namespace {
 
 quorin::MaterialBoxState gBox;
 bool gChangeFired = false;
-std::string gClipboardOut;
 std::string gCalculationText;
 
 std::string Text(const char* text) {
@@ -72,7 +71,7 @@ EMSCRIPTEN_KEEPALIVE int quorin_numeric_key_press(const char* text, int selStart
         quorin::NumericKeyPress(Text(text), selStart, selLength, static_cast<char>(key)));
 }
 
-// The material box as it stands before an operation.
+// The material box as it stands before a key stroke or a change.
 EMSCRIPTEN_KEEPALIVE void quorin_material_load(const char* text, int selStart, int selLength,
                                                int selectedEntry, int numericMode) {
     gBox.text = Text(text);
@@ -99,31 +98,10 @@ EMSCRIPTEN_KEEPALIVE int quorin_material_key_down(int virtualKey, int ctrlHeld) 
     return static_cast<int>(quorin::MaterialKeyDown(virtualKey, ctrlHeld != 0));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* quorin_material_copy() {
-    gClipboardOut = quorin::MaterialCopy(gBox);
-    return gClipboardOut.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE const char* quorin_material_cut() {
-    gClipboardOut = quorin::MaterialCut(gBox);
-    gChangeFired = !gClipboardOut.empty();
-    return gClipboardOut.c_str();
-}
-
-EMSCRIPTEN_KEEPALIVE int quorin_material_paste(const char* clipboard) {
-    gChangeFired = quorin::MaterialPaste(gBox, Text(clipboard));
-    return gChangeFired;
-}
-
-EMSCRIPTEN_KEEPALIVE int quorin_material_delete() {
-    gChangeFired = quorin::MaterialDelete(gBox);
-    return gChangeFired;
-}
-
-// An entry chosen from the drop-down list, by mouse or keyboard.
-EMSCRIPTEN_KEEPALIVE void quorin_material_choose(int index) {
-    if (index < 0 || index >= quorin_entry_count()) return;
-    quorin::ChooseMaterialEntry(gBox, quorin::MaterialEntries(), index);
+// The change handler, for a change that the page's own text box made: a
+// paste, a cut, Delete, an entry chosen from the list.
+EMSCRIPTEN_KEEPALIVE void quorin_material_change() {
+    quorin::MaterialChange(gBox);
     gChangeFired = true;
 }
 

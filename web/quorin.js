@@ -9,8 +9,7 @@ import QuorinModel from './model.js';
 
 const BACKSPACE = 8;
 const NO_ENTRY = -1;
-// KeyEffect and ClipboardCommand of filters/material_entry.h.
-const Effect = { Rejected: 0, Completed: 1, Inserted: 2, Backspaced: 3 };
+// ClipboardCommand of filters/material_entry.h.
 const Clipboard = { None: 0, Copy: 1, Paste: 2, Cut: 3 };
 // The outcome of quorin_calculate.
 const Outcome = { NothingToDo: 0, InvalidGravity: 1, ResultText: 2, Error: 3 };
@@ -53,11 +52,7 @@ function bindModel(m) {
                                     state.numericMode)),
         materialType: (key) => m._quorin_material_type(key),
         materialKeyDown: (virtualKey, ctrl) => m._quorin_material_key_down(virtualKey, ctrl ? 1 : 0),
-        materialCopy: () => text(m._quorin_material_copy()),
-        materialCut: () => text(m._quorin_material_cut()),
-        materialPaste: (clipboard) => withCString(clipboard, (p) => m._quorin_material_paste(p)),
-        materialDelete: () => m._quorin_material_delete(),
-        materialChoose: (index) => m._quorin_material_choose(index),
+        materialChange: () => m._quorin_material_change(),
         materialState: () => ({
             text: text(m._quorin_material_text()),
             selStart: m._quorin_material_sel_start(),
@@ -126,13 +121,11 @@ function singleByteText(text) {
 }
 
 // The model saw '?' for characters beyond ASCII. Where it kept the text
-// around an edit of [start, end) unchanged, those characters come back; the
-// inserted middle is the original clipboard text where one was pasted.
-function restoreText(before, after, start, end, inserted = null) {
+// around an edit of [start, end) unchanged, those characters come back.
+function restoreText(before, after, start, end) {
     const middle = after.length - start - (before.length - end);
     if (middle < 0) return after;
-    const restored = before.slice(0, start) + (inserted ?? after.slice(start, start + middle)) +
-        before.slice(end);
+    const restored = before.slice(0, start) + after.slice(start, start + middle) + before.slice(end);
     return singleByteText(restored) === after ? restored : after;
 }
 
@@ -278,12 +271,14 @@ class MainWindow {
                     event.preventDefault();
                     stroke(BACKSPACE);
                     break;
-                case 'insertCompositionText':
+                // The box's own edits, as a desktop line edit has them: paste and
+                // cut (unfiltered, by the rules), Delete; and what an input
+                // method shows while it composes, taken back when it commits.
                 case 'insertFromPaste':
                 case 'deleteByCut':
                 case 'deleteContentForward':
-                    if (box === this.Material && event.inputType !== 'insertCompositionText')
-                        event.preventDefault();  // the clipboard and Delete go through the model
+                case 'deleteWordForward':
+                case 'insertCompositionText':
                     break;
                 default:
                     // Undo, drops, line breaks, word deletion: nothing a key rule judged.
@@ -314,9 +309,13 @@ class MainWindow {
         const box = this.Material;
         box.addEventListener('keydown', (event) => this.MaterialKeyStroke(event));
         this.takeTypedText(box, (code) => this.materialType(code));
-        box.addEventListener('copy', (event) => this.materialClipboard(event, Clipboard.Copy));
-        box.addEventListener('cut', (event) => this.materialClipboard(event, Clipboard.Cut));
-        box.addEventListener('paste', (event) => this.materialClipboard(event, Clipboard.Paste));
+        // The box's own edits (paste, cut, Delete) are changes by the user:
+        // no entry stays selected, and the change handler runs.
+        box.addEventListener('input', (event) => {
+            if (event.inputType === 'insertCompositionText') return;
+            this.textEditedByUser();
+            this.finishClipboardKey();
+        });
         box.addEventListener('drop', (event) => event.preventDefault());
         box.addEventListener('blur', () => this.closeList());
 
@@ -368,8 +367,8 @@ class MainWindow {
     // change handler ran.
     writeMaterialBox(before, after, edit) {
         const box = this.Material;
-        const text = edit ? restoreText(before, after.text, edit.start, edit.end, edit.inserted)
-            : after.text;
+        const text = after.text === singleByteText(before) ? before
+            : edit ? restoreText(before, after.text, edit.start, edit.end) : after.text;
         if (box.value !== text) box.value = text;
         box.setSelectionRange(after.selStart, after.selStart + after.selLength, 'forward');
         if (after.selectedEntry !== this.selectedEntry) {
@@ -414,17 +413,11 @@ class MainWindow {
             if (next >= 0 && next < this.options.length) this.chooseEntry(next);
             return;
         }
-        if (event.key === 'Delete') {
-            event.preventDefault();
-            const { start, length } = selectionOf(this.Material);
-            this.materialOperation(() => this.model.materialDelete(),
-                                   { start, end: start + Math.max(length, 1) });
-            return;
-        }
 
-        // MaterialKeyDown: Ctrl+C, Ctrl+V and Ctrl+X become the browser's own
-        // clipboard commands, whose events carry the clipboard's text; the
-        // control character they type then follows them into the key rules.
+        // MaterialKeyDown: Ctrl+C, Ctrl+V and Ctrl+X are carried out by the
+        // browser's own clipboard commands (the page cannot read the clipboard
+        // itself); the control character they type then follows them into
+        // the key rules.
         const command = this.model.materialKeyDown(event.keyCode, event.ctrlKey);
         const typed = typedCharacter(event);
         if (command !== Clipboard.None) {
@@ -442,27 +435,10 @@ class MainWindow {
         this.materialType(typed);
     }
 
-    materialClipboard(event, command) {
-        event.preventDefault();
-        const { start, length } = selectionOf(this.Material);
-        // What goes to the clipboard is the model's text with the box's own
-        // characters beyond ASCII put back.
-        const selected = this.Material.value.slice(start, start + length);
-        const original = (copied) => (singleByteText(selected) === copied ? selected : copied);
-        if (command === Clipboard.Copy) {
-            this.model.materialLoad(this.materialState());
-            const copied = original(this.model.materialCopy());
-            if (copied) event.clipboardData.setData('text/plain', copied);
-        } else if (command === Clipboard.Cut) {
-            const cut = original(this.materialOperation(() => this.model.materialCut(),
-                                                        { start, end: start + length }));
-            if (cut) event.clipboardData.setData('text/plain', cut);
-        } else {
-            const pasted = event.clipboardData.getData('text/plain');
-            this.materialOperation(() => this.model.materialPaste(singleByteText(pasted)),
-                                   { start, end: start + length, inserted: pasted });
-        }
-        this.finishClipboardKey();
+    textEditedByUser() {
+        this.options[this.selectedEntry]?.setAttribute('aria-selected', 'false');
+        this.selectedEntry = NO_ENTRY;
+        this.materialOperation(() => this.model.materialChange());
     }
 
     finishClipboardKey() {
@@ -472,9 +448,17 @@ class MainWindow {
         this.materialType(typed);
     }
 
+    // An entry chosen from the list becomes the selected entry and the text,
+    // wholly selected, and the change handler runs; NumericMode stays.
     chooseEntry(index) {
-        this.materialOperation(() => this.model.materialChoose(index));
-        this.Material.focus();
+        const box = this.Material;
+        box.value = this.options[index].textContent;
+        box.focus();
+        box.setSelectionRange(0, box.value.length);
+        this.options[this.selectedEntry]?.setAttribute('aria-selected', 'false');
+        this.options[index].setAttribute('aria-selected', 'true');
+        this.selectedEntry = index;
+        this.materialOperation(() => this.model.materialChange());
     }
 
     // ---- The drop-down list --------------------------------------------------------

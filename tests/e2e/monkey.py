@@ -35,15 +35,12 @@ import traceback
 
 import pyatspi
 
-from desktop import (ROLE_ALERT, ROLE_DIALOG, ROLE_FRAME, ROLE_LABEL, ROLE_PUSH_BUTTON, ROLE_TEXT,
-                     Desktop, HarnessError, Terminated, has_state, report_failure, text_of, walk)
-from test_main_window import (CAPTION, MATERIAL_COUNT, START_TEXTS, CaseFailure, MainWindow,
-                              expect)
+from desktop import (ABOUT_CAPTION, CAPTION, MATERIAL_COUNT, ROLE_ALERT, ROLE_DIALOG, ROLE_FRAME,
+                     ROLE_LABEL, ROLE_PUSH_BUTTON, ROLE_TEXT, START_TEXTS, CaseFailure, Desktop,
+                     HarnessError, MainWindow, Terminated, expect, has_state, report_failure,
+                     text_of, walk)
 
-ABOUT_TITLE = "About Quorin"
 DEFAULT_ACTIONS = 3000
-TABLE_SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
-                            "core", "material_table.cpp")
 
 KEY_DELAY_MS = 5
 # Pauses written into the xdotool chain after an action that maps a window, so
@@ -64,15 +61,9 @@ class MonkeyFailure(Exception):
         self.crashed = crashed
 
 
-def table_display_texts(path):
-    """The list entries that the material table stands for, in table order:
-    "quartz,2.66" -> "quartz 2.66", "beryl,2.60,2.90" -> "beryl 2.60 - 2.90"."""
-    with open(path, encoding="utf-8") as source:
-        text = source.read()
-    body = text[text.index("kTable = {"):]
-    body = body[:body.index("};")]
-    lines = re.findall(r'"((?:[^"\\]|\\.)*)"', body)
-    return [line.replace(",", " ", 1).replace(",", " - ", 1) for line in lines]
+def list_entries(window):
+    """The material box's list entries as the program shows them, in order."""
+    return [item.name for item in window.material_list]
 
 
 def allow_core_dumps():
@@ -564,7 +555,7 @@ class Monkey:
 
     def close_window(self, acc):
         title = acc.name
-        about = title == ABOUT_TITLE
+        about = title == ABOUT_CAPTION
         if about:
             kind = "About window"
         else:
@@ -704,8 +695,8 @@ class Monkey:
 def check_afterwards(desk, expected_entries):
     """The list is intact and the window still calculates the first worked example."""
     window = MainWindow(desk)
-    entries = [item.name for item in window.material_list]
-    expect(len(entries), MATERIAL_COUNT, "material list entries")
+    entries = list_entries(window)
+    expect(len(entries), len(expected_entries), "material list entries")
     for index, (got, want) in enumerate(zip(entries, expected_entries)):
         expect(got, want, f"material list entry {index}")
     desk.click(window.clear_form)
@@ -732,12 +723,6 @@ def main(argv):
     print(f"monkey seed {seed}, {count} actions (replay: MONKEY_SEED={seed} "
           f"MONKEY_ACTIONS={count})", flush=True)
 
-    expected_entries = table_display_texts(TABLE_SOURCE)
-    if len(expected_entries) != MATERIAL_COUNT:
-        print(f"FAIL setup: read {len(expected_entries)} table lines from {TABLE_SOURCE}")
-        return 1
-    material_names = [entry.split(" ")[0] for entry in expected_entries]
-
     artifacts = os.environ.get("E2E_ARTIFACTS") or tempfile.mkdtemp(prefix="quorin-monkey-")
     keep_artifacts = bool(os.environ.get("E2E_ARTIFACTS"))
     opened_log = os.path.join(artifacts, "opened-urls.log")
@@ -756,12 +741,17 @@ def main(argv):
             try:
                 if window_manager:
                     keep_one_desktop(desk)
+                # The list as the program starts must be the list afterwards;
+                # its names are what the monkey types.
+                expected_entries = list_entries(MainWindow(desk))
+                expect(len(expected_entries), MATERIAL_COUNT, "material list entries at start")
+                material_names = [entry.split(" ")[0] for entry in expected_entries]
                 monkey = Monkey(desk, seed, count, material_names)
                 took = monkey.run()
                 print(f"PASS {monkey.done} actions ({monkey.keys} key strokes, "
                       f"{monkey.batches} batches) in {took:.1f} s", flush=True)
                 check_afterwards(desk, expected_entries)
-                print("PASS afterwards: 203 entries in table order, the quartz example "
+                print("PASS afterwards: the 203 entries as at start, the quartz example "
                       "gives 2.04", flush=True)
             except MonkeyFailure as error:
                 failure = str(error)

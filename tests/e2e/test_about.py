@@ -20,11 +20,9 @@ import time
 
 import pyatspi
 
-from desktop import (ROLE_LABEL, ROLE_PUSH_BUTTON, ROLE_TEXT, CaseFailure, HarnessError,
-                     case_registry, expect, has_state, run_cases, text_of, walk)
+from desktop import (ABOUT_CAPTION, CAPTION, ROLE_LABEL, ROLE_PUSH_BUTTON, ROLE_TEXT, CaseFailure,
+                     HarnessError, case_registry, expect, has_state, run_cases, text_of, walk)
 
-CAPTION = "Quorin"
-ABOUT_CAPTION = "About Quorin"
 CONTACT_EMAIL = os.environ.get("E2E_CONTACT_EMAIL") or "quorin@example.com"
 WEBSITE_HOST = os.environ.get("E2E_WEBSITE_HOST") or "www.example.com"
 LABEL_TEXTS = sorted([

@@ -13,11 +13,8 @@ import sys
 
 import pyatspi
 
-from desktop import (ROLE_COMBO_BOX, ROLE_LABEL, ROLE_TEXT, CaseFailure, case_registry, describe,
-                     expect, has_state, walk)
-from test_main_window import main
-
-ABOUT_CAPTION = "About Quorin"
+from desktop import (ABOUT_CAPTION, ROLE_COMBO_BOX, ROLE_LABEL, ROLE_TEXT, CaseFailure,
+                     case_registry, describe, expect, has_state, run_script, walk)
 
 # Containers that only hold other objects and that a screen reader passes over.
 _UNNAMED_ROLES = (pyatspi.ROLE_FILLER,)
@@ -159,4 +156,4 @@ def start_and_close_print_nothing(desk):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv, CASES))
+    sys.exit(run_script(sys.argv, CASES))

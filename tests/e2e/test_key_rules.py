@@ -13,10 +13,8 @@ X server, so this works while the program runs and owns the clipboard.
 import os
 import sys
 
-from desktop import HarnessError, case_registry
-from test_main_window import CaseFailure, MainWindow, expect, main, selection
-
-INVALID_GRAVITY = "Please enter valid specific gravity value!"
+from desktop import (INVALID_GRAVITY, CaseFailure, HarnessError, MainWindow, case_registry, expect,
+                     run_script, selection)
 
 CASES, case = case_registry()
 
@@ -258,4 +256,4 @@ def context_menu_paste_is_not_filtered(desk):
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv, CASES))
+    sys.exit(run_script(sys.argv, CASES))

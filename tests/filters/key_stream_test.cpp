@@ -1,7 +1,5 @@
 // Random key streams through the material box, checking after every action
 // what must always hold, whatever the user does.
-#include "material_entry.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,99 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "line_edit_model.h"
+#include "material_box_checks.h"
+#include "material_entry.h"
+
 namespace quorin {
 namespace {
-
-char Lower(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (Lower(a[i]) != Lower(b[i])) return false;
-    return true;
-}
 
 std::string Show(const MaterialBoxState& s) {
     std::ostringstream out;
     out << '"' << s.text << "\" sel " << s.selStart << '+' << s.selLength << " entry "
         << s.selectedEntry << " mode " << s.numericMode;
     return out.str();
-}
-
-// What a line edit does with a typed character or a backspace.
-MaterialBoxState LineEditInsert(MaterialBoxState s, char key) {
-    s.text.replace(static_cast<std::size_t>(s.selStart), static_cast<std::size_t>(s.selLength), 1,
-                   key);
-    ++s.selStart;
-    s.selLength = 0;
-    return s;
-}
-
-MaterialBoxState LineEditBackspace(MaterialBoxState s) {
-    if (s.selLength == 0 && s.selStart > 0) --s.selStart, s.selLength = 1;
-    s.text.erase(static_cast<std::size_t>(s.selStart), static_cast<std::size_t>(s.selLength));
-    s.selLength = 0;
-    return s;
-}
-
-bool SameBox(const MaterialBoxState& a, const MaterialBoxState& b) {
-    return a.text == b.text && a.selStart == b.selStart && a.selLength == b.selLength &&
-           a.selectedEntry == b.selectedEntry;
-}
-
-// The invariants of the box; returns what is wrong, or "" when all hold.
-std::string Broken(const MaterialBoxState& s, const std::vector<std::string>& entries,
-                   const std::vector<std::string>& entriesAtStart) {
-    const int size = static_cast<int>(s.text.size());
-    if (s.numericMode != 0 && s.numericMode != 1) return "NumericMode is neither 0 nor 1";
-    if (s.text.empty() && s.numericMode != 0) return "NumericMode is 1 on an empty text";
-    if (s.selStart < 0 || s.selLength < 0 || s.selStart + s.selLength > size)
-        return "selection outside the text";
-    if (s.selectedEntry < -1 || s.selectedEntry >= static_cast<int>(entries.size()))
-        return "selected entry outside the list";
-    if (s.selectedEntry >= 0 &&
-        !EqualIgnoringCase(s.text, entries[static_cast<std::size_t>(s.selectedEntry)]))
-        return "text differs from the selected entry";
-    if (entries != entriesAtStart) return "the list changed";
-    return {};
-}
-
-// What one typed key must have done, judged against the box before it.
-std::string BrokenStroke(const MaterialBoxState& before, const MaterialBoxState& after, char key,
-                         const KeyStroke& stroke) {
-    switch (stroke.effect) {
-        case KeyEffect::Rejected:
-            if (!SameBox(before, after)) return "a rejected key changed the box";
-            if (after.numericMode != before.numericMode && after.numericMode != 0)
-                return "a rejected key set NumericMode to 1";
-            if (stroke.changeFired) return "a rejected key fired the change event";
-            break;
-        case KeyEffect::Inserted: {
-            MaterialBoxState expected = LineEditInsert(before, key);
-            expected.selectedEntry = -1;
-            if (!SameBox(expected, after)) return "insertion differs from a line edit's";
-            if (!stroke.changeFired) return "insertion fired no change event";
-            break;
-        }
-        case KeyEffect::Backspaced: {
-            MaterialBoxState expected = LineEditBackspace(before);
-            expected.selectedEntry = -1;
-            if (key != BackspaceKey) return "a character other than backspace backspaced";
-            if (!SameBox(expected, after)) return "backspace differs from a line edit's";
-            if (!stroke.changeFired) return "backspace fired no change event";
-            break;
-        }
-        case KeyEffect::Completed:
-            if (after.selectedEntry < 0) return "completion selected no entry";
-            if (after.selStart + after.selLength != static_cast<int>(after.text.size()))
-                return "completion did not select the rest of the entry";
-            if (stroke.changeFired != (after.selectedEntry != before.selectedEntry))
-                return "completion's change event does not follow the selected entry";
-            break;
-    }
-    return {};
 }
 
 unsigned SeedFromEnvironmentOrRandom() {
@@ -117,26 +34,25 @@ class KeyStream {
 public:
     explicit KeyStream(unsigned seed) : random_(seed) {}
 
-    int Below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+    int below(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
 
     // Mostly characters that can begin or continue an entry or a gravity,
     // with the odd control character and non-ASCII byte.
-    char TypedKey(const MaterialBoxState& s) {
-        static constexpr std::string_view kKeys =
+    char typedKey(const MaterialBoxState& s) {
+        static constexpr std::string_view Keys =
             "abcdefghijklmnopqrstuvwxyzAGQSYZ0123456789...---   ()";
-        static constexpr char kOdd[] = {BackspaceKey, 3,  22,     24,     26,
-                                        13,           27, '\xE9', '\x80', '\xFF'};
-        const int pick = Below(10);
+        static constexpr char Odd[] = {BackspaceKey, 3, 22, 24, 26, 13, 27, '\xE9', '\x80', '\xFF'};
+        const int pick = below(10);
         if (pick < 3 && s.selLength > 0) return s.text[static_cast<std::size_t>(s.selStart)];
-        if (pick < 8) return kKeys[static_cast<std::size_t>(Below(static_cast<int>(kKeys.size())))];
+        if (pick < 8) return Keys[static_cast<std::size_t>(below(static_cast<int>(Keys.size())))];
         if (pick < 9) return BackspaceKey;
-        return kOdd[Below(sizeof kOdd)];
+        return Odd[below(sizeof Odd)];
     }
 
-    std::string Clipboard(const std::vector<std::string>& entries) {
-        static const char* kTexts[] = {"", "3.5", "3.5 - 4.2", "x", " - ", "\xE9t\xE9", "Quartz"};
-        if (Below(3) == 0) return entries[static_cast<std::size_t>(Below(203))];
-        return kTexts[Below(sizeof kTexts / sizeof kTexts[0])];
+    std::string clipboard(const std::vector<std::string>& entries) {
+        static const char* Texts[] = {"", "3.5", "3.5 - 4.2", "x", " - ", "\xE9t\xE9", "Quartz"};
+        if (below(3) == 0) return entries[static_cast<std::size_t>(below(203))];
+        return Texts[below(sizeof Texts / sizeof Texts[0])];
     }
 
 private:
@@ -151,41 +67,41 @@ TEST(MaterialKeyStream, RandomStreamsKeepTheBoxSound) {
 
     const std::vector<std::string>& entries = MaterialEntries();
     const std::vector<std::string> entriesAtStart = entries;
-    constexpr int kStreams = 5000;
+    constexpr int Streams = 5000;
     int completions = 0, gravityKeys = 0;
 
-    for (int streamNumber = 0; streamNumber < kStreams; ++streamNumber) {
+    for (int streamNumber = 0; streamNumber < Streams; ++streamNumber) {
         MaterialBoxState state{"Material", 0, 8, -1, 0};
-        if (stream.Below(2) == 0) state.selStart = stream.Below(9), state.selLength = 0;
+        if (stream.below(2) == 0) state.selStart = stream.below(9), state.selLength = 0;
         std::string clipboard;
         std::ostringstream history;
-        const int length = 1 + stream.Below(60);
+        const int length = 1 + stream.below(60);
         for (int step = 0; step < length; ++step) {
             const MaterialBoxState before = state;
             std::string strokeError;
             const int size = static_cast<int>(state.text.size());
-            const int action = stream.Below(100);
+            const int action = stream.below(100);
             if (action < 65) {
-                const char key = stream.TypedKey(state);
+                const char key = stream.typedKey(state);
                 history << " key(" << static_cast<int>(static_cast<unsigned char>(key)) << ')';
                 if (state.numericMode == 1 && !IsFresh(state)) ++gravityKeys;
                 const KeyStroke stroke = TypeMaterialKey(state, entries, key);
                 if (stroke.effect == KeyEffect::Completed) ++completions;
                 strokeError = BrokenStroke(before, state, key, stroke);
             } else if (action < 80) {
-                if (stream.Below(4) == 0) {
+                if (stream.below(4) == 0) {
                     state.selStart = 0, state.selLength = size;
                 } else {
-                    state.selStart = stream.Below(size + 1);
-                    state.selLength = stream.Below(size - state.selStart + 1);
+                    state.selStart = stream.below(size + 1);
+                    state.selLength = stream.below(size - state.selStart + 1);
                 }
                 history << " select(" << state.selStart << '+' << state.selLength << ')';
             } else if (action < 85) {
-                const int entry = stream.Below(203);
+                const int entry = stream.below(203);
                 history << " choose(" << entry << ')';
                 ChooseMaterialEntry(state, entries, entry);
             } else if (action < 90) {
-                if (stream.Below(2) == 0) clipboard = stream.Clipboard(entries);
+                if (stream.below(2) == 0) clipboard = stream.clipboard(entries);
                 history << " paste(\"" << clipboard << "\")";
                 MaterialPaste(state, clipboard);
             } else if (action < 94) {
@@ -199,7 +115,7 @@ TEST(MaterialKeyStream, RandomStreamsKeepTheBoxSound) {
                 history << " delete";
                 MaterialDelete(state);
             }
-            std::string error = Broken(state, entries, entriesAtStart);
+            std::string error = BrokenBox(state, entries, entriesAtStart);
             if (error.empty()) error = strokeError;
             ASSERT_EQ(error, "") << "seed " << seed << ", stream " << streamNumber << ":"
                                  << history.str() << "\n  before " << Show(before) << "\n  after  "
@@ -207,8 +123,8 @@ TEST(MaterialKeyStream, RandomStreamsKeepTheBoxSound) {
         }
     }
     // The streams must reach both kinds of entry, or they test little.
-    EXPECT_GT(completions, kStreams);
-    EXPECT_GT(gravityKeys, kStreams);
+    EXPECT_GT(completions, Streams);
+    EXPECT_GT(gravityKeys, Streams);
 }
 
 }  // namespace

@@ -8,24 +8,26 @@
 #include <string_view>
 #include <vector>
 
+#include "line_edit_model.h"
+
 namespace quorin {
 namespace {
 
 // List positions (counted from 0) of the entries the sequences reach.
-constexpr int kNoEntry = -1;
-constexpr int kAnalcime = 10;
-constexpr int kAnatase = 11;
-constexpr int kAnataseAgain = 14;
-constexpr int kCalcite = 36;
-constexpr int kCZ = 56;
-constexpr int kGGG = 75;
-constexpr int kGahnite = 76;
-constexpr int kQuartz = 142;
-constexpr int kSapphire = 151;
-constexpr int kSOAP = 167;
-constexpr int kSodalite = 168;
-constexpr int kYAG = 198;
-constexpr int kYugawaralite = 199;
+constexpr int NoEntry = -1;
+constexpr int Analcime = 10;
+constexpr int Anatase = 11;
+constexpr int AnataseAgain = 14;
+constexpr int Calcite = 36;
+constexpr int CZ = 56;
+constexpr int GGG = 75;
+constexpr int Gahnite = 76;
+constexpr int Quartz = 142;
+constexpr int Sapphire = 151;
+constexpr int SOAP = 167;
+constexpr int Sodalite = 168;
+constexpr int YAG = 198;
+constexpr int Yugawaralite = 199;
 
 TEST(MaterialEntries, AreTheTableLinesInTableOrder) {
     const std::vector<std::string>& entries = MaterialEntries();
@@ -33,19 +35,19 @@ TEST(MaterialEntries, AreTheTableLinesInTableOrder) {
     EXPECT_EQ(entries.front(), "achroite (tourmaline) 3.03 - 3.10");
     EXPECT_EQ(entries.back(), "zoisite 3.35");
     EXPECT_EQ(entries[4], "albite 2.62");
-    EXPECT_EQ(entries[kAnalcime], "analcime 2.27");
-    EXPECT_EQ(entries[kAnatase], "anatase 3.90");
-    EXPECT_EQ(entries[kAnataseAgain], "anatase 3.90");
-    EXPECT_EQ(entries[kCalcite], "calcite 2.71");
-    EXPECT_EQ(entries[kCZ], "CZ 5.60 - 6.00");
-    EXPECT_EQ(entries[kGGG], "GGG 7.02");
-    EXPECT_EQ(entries[kGahnite], "gahnite 4.55");
-    EXPECT_EQ(entries[kQuartz], "quartz 2.66");
-    EXPECT_EQ(entries[kSapphire], "sapphire (corundum) 4.00 - 4.10");
-    EXPECT_EQ(entries[kSOAP], "SOAP 5.50");
-    EXPECT_EQ(entries[kSodalite], "sodalite 2.15 - 2.30");
-    EXPECT_EQ(entries[kYAG], "YAG 4.55");
-    EXPECT_EQ(entries[kYugawaralite], "yugawaralite 2.23");
+    EXPECT_EQ(entries[Analcime], "analcime 2.27");
+    EXPECT_EQ(entries[Anatase], "anatase 3.90");
+    EXPECT_EQ(entries[AnataseAgain], "anatase 3.90");
+    EXPECT_EQ(entries[Calcite], "calcite 2.71");
+    EXPECT_EQ(entries[CZ], "CZ 5.60 - 6.00");
+    EXPECT_EQ(entries[GGG], "GGG 7.02");
+    EXPECT_EQ(entries[Gahnite], "gahnite 4.55");
+    EXPECT_EQ(entries[Quartz], "quartz 2.66");
+    EXPECT_EQ(entries[Sapphire], "sapphire (corundum) 4.00 - 4.10");
+    EXPECT_EQ(entries[SOAP], "SOAP 5.50");
+    EXPECT_EQ(entries[Sodalite], "sodalite 2.15 - 2.30");
+    EXPECT_EQ(entries[YAG], "YAG 4.55");
+    EXPECT_EQ(entries[Yugawaralite], "yugawaralite 2.23");
 }
 
 TEST(HasTwoSpaces, CountsSpacesAnywhere) {
@@ -87,7 +89,7 @@ class GravityRulesTest : public ::testing::TestWithParam<GravityKeyCase> {};
 
 TEST_P(GravityRulesTest, AcceptOrReject) {
     const GravityKeyCase& c = GetParam();
-    MaterialBoxState state{std::string(c.text), c.selStart, c.selLength, kNoEntry, 1};
+    MaterialBoxState state{std::string(c.text), c.selStart, c.selLength, NoEntry, 1};
     const char result = MaterialKeyPress(state, MaterialEntries(), c.key);
     EXPECT_EQ(result, c.accepted ? c.key : '\0');
     EXPECT_EQ(state.numericMode, 1);
@@ -162,16 +164,16 @@ Action Delete() {
     return {Action::Kind::Delete};
 }
 
-constexpr KeyEffect kRejected = KeyEffect::Rejected;
-constexpr KeyEffect kCompleted = KeyEffect::Completed;
-constexpr KeyEffect kInserted = KeyEffect::Inserted;
-constexpr KeyEffect kBackspaced = KeyEffect::Backspaced;
-constexpr char kBackspace = BackspaceKey;
+constexpr KeyEffect Rejected = KeyEffect::Rejected;
+constexpr KeyEffect Completed = KeyEffect::Completed;
+constexpr KeyEffect Inserted = KeyEffect::Inserted;
+constexpr KeyEffect Backspaced = KeyEffect::Backspaced;
+constexpr char Backspace = BackspaceKey;
 
 // Whether MaterialChange ran; a caret move or list choice reports nothing.
-constexpr std::optional<bool> kFired = true;
-constexpr std::optional<bool> kQuiet = false;
-constexpr std::optional<bool> kUnreported = std::nullopt;
+constexpr std::optional<bool> Fired = true;
+constexpr std::optional<bool> Quiet = false;
+constexpr std::optional<bool> Unreported = std::nullopt;
 
 struct After {
     std::string_view text;
@@ -200,7 +202,7 @@ void PrintTo(const Sequence& s, std::ostream* os) {
 std::string Describe(const Action& action) {
     switch (action.kind) {
         case Action::Kind::Type:
-            return action.key == kBackspace
+            return action.key == Backspace
                        ? "backspace"
                        : "key " + std::to_string(static_cast<unsigned char>(action.key)) + " '" +
                              std::string(1, action.key) + "'";
@@ -222,10 +224,10 @@ std::string Describe(const Action& action) {
 
 // "Material" as the box starts, wholly selected as after a click into the box.
 MaterialBoxState FreshMaterial() {
-    return {"Material", 0, 8, kNoEntry, 0};
+    return {"Material", 0, 8, NoEntry, 0};
 }
 MaterialBoxState Caret(std::string text, int at, int numericMode = 0) {
-    return {std::move(text), at, 0, kNoEntry, numericMode};
+    return {std::move(text), at, 0, NoEntry, numericMode};
 }
 
 class MaterialSequenceTest : public ::testing::TestWithParam<Sequence> {};
@@ -284,202 +286,202 @@ TEST_P(MaterialSequenceTest, EachActionLeavesTheExpectedBox) {
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Sequences, MaterialSequenceTest, ::testing::Values(
     Sequence{"range_typed_key_by_key", FreshMaterial(), {
-        {Type('3', kInserted), {"3", 1, 0, kNoEntry, 1, kFired}},
-        {Type('.', kInserted), {"3.", 2, 0, kNoEntry, 1, kFired}},
-        {Type('5', kInserted), {"3.5", 3, 0, kNoEntry, 1, kFired}},
-        {Type(' ', kInserted), {"3.5 ", 4, 0, kNoEntry, 1, kFired}},
-        {Type('-', kInserted), {"3.5 -", 5, 0, kNoEntry, 1, kFired}},
-        {Type(' ', kInserted), {"3.5 - ", 6, 0, kNoEntry, 1, kFired}},
-        {Type('4', kInserted), {"3.5 - 4", 7, 0, kNoEntry, 1, kFired}},
-        {Type('.', kInserted), {"3.5 - 4.", 8, 0, kNoEntry, 1, kFired}},
-        {Type('2', kInserted), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kFired}},
-        {Type(' ', kRejected), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kQuiet}},
-        {Type('-', kRejected), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kQuiet}},
-        {Type('.', kRejected), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kQuiet}},
-        {Type('q', kRejected), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kQuiet}},
-        {Type('G', kRejected), {"3.5 - 4.2", 9, 0, kNoEntry, 1, kQuiet}},
-        {Type('7', kInserted), {"3.5 - 4.27", 10, 0, kNoEntry, 1, kFired}}}},
+        {Type('3', Inserted), {"3", 1, 0, NoEntry, 1, Fired}},
+        {Type('.', Inserted), {"3.", 2, 0, NoEntry, 1, Fired}},
+        {Type('5', Inserted), {"3.5", 3, 0, NoEntry, 1, Fired}},
+        {Type(' ', Inserted), {"3.5 ", 4, 0, NoEntry, 1, Fired}},
+        {Type('-', Inserted), {"3.5 -", 5, 0, NoEntry, 1, Fired}},
+        {Type(' ', Inserted), {"3.5 - ", 6, 0, NoEntry, 1, Fired}},
+        {Type('4', Inserted), {"3.5 - 4", 7, 0, NoEntry, 1, Fired}},
+        {Type('.', Inserted), {"3.5 - 4.", 8, 0, NoEntry, 1, Fired}},
+        {Type('2', Inserted), {"3.5 - 4.2", 9, 0, NoEntry, 1, Fired}},
+        {Type(' ', Rejected), {"3.5 - 4.2", 9, 0, NoEntry, 1, Quiet}},
+        {Type('-', Rejected), {"3.5 - 4.2", 9, 0, NoEntry, 1, Quiet}},
+        {Type('.', Rejected), {"3.5 - 4.2", 9, 0, NoEntry, 1, Quiet}},
+        {Type('q', Rejected), {"3.5 - 4.2", 9, 0, NoEntry, 1, Quiet}},
+        {Type('G', Rejected), {"3.5 - 4.2", 9, 0, NoEntry, 1, Quiet}},
+        {Type('7', Inserted), {"3.5 - 4.27", 10, 0, NoEntry, 1, Fired}}}},
 
     Sequence{"q_completes_quartz_and_u_keeps_it_without_event", FreshMaterial(), {
-        {Type('q', kCompleted), {"quartz 2.66", 1, 10, kQuartz, 0, kFired}},
-        {Type('x', kRejected), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}},
-        {Type('u', kCompleted), {"quartz 2.66", 2, 9, kQuartz, 0, kQuiet}},
-        {Type('a', kCompleted), {"quartz 2.66", 3, 8, kQuartz, 0, kQuiet}}}},
+        {Type('q', Completed), {"quartz 2.66", 1, 10, Quartz, 0, Fired}},
+        {Type('x', Rejected), {"quartz 2.66", 1, 10, Quartz, 0, Quiet}},
+        {Type('u', Completed), {"quartz 2.66", 2, 9, Quartz, 0, Quiet}},
+        {Type('a', Completed), {"quartz 2.66", 3, 8, Quartz, 0, Quiet}}}},
 
     Sequence{"capital_q_keeps_its_case_and_then_u_is_rejected", FreshMaterial(), {
-        {Type('Q', kCompleted), {"Quartz 2.66", 1, 10, kQuartz, 0, kFired}},
-        {Type('u', kRejected), {"Quartz 2.66", 1, 10, kQuartz, 0, kQuiet}}}},
+        {Type('Q', Completed), {"Quartz 2.66", 1, 10, Quartz, 0, Fired}},
+        {Type('u', Rejected), {"Quartz 2.66", 1, 10, Quartz, 0, Quiet}}}},
 
     Sequence{"g_completes_to_GGG_then_a_to_gahnite", FreshMaterial(), {
-        {Type('g', kCompleted), {"gGG 7.02", 1, 7, kGGG, 0, kFired}},
-        {Type('g', kRejected), {"gGG 7.02", 1, 7, kGGG, 0, kQuiet}},
-        {Type('a', kCompleted), {"gahnite 4.55", 2, 10, kGahnite, 0, kFired}}}},
+        {Type('g', Completed), {"gGG 7.02", 1, 7, GGG, 0, Fired}},
+        {Type('g', Rejected), {"gGG 7.02", 1, 7, GGG, 0, Quiet}},
+        {Type('a', Completed), {"gahnite 4.55", 2, 10, Gahnite, 0, Fired}}}},
 
     Sequence{"capital_g_completes_to_GGG_and_a_is_rejected", FreshMaterial(), {
-        {Type('G', kCompleted), {"GGG 7.02", 1, 7, kGGG, 0, kFired}},
-        {Type('a', kRejected), {"GGG 7.02", 1, 7, kGGG, 0, kQuiet}},
-        {Type('g', kRejected), {"GGG 7.02", 1, 7, kGGG, 0, kQuiet}}}},
+        {Type('G', Completed), {"GGG 7.02", 1, 7, GGG, 0, Fired}},
+        {Type('a', Rejected), {"GGG 7.02", 1, 7, GGG, 0, Quiet}},
+        {Type('g', Rejected), {"GGG 7.02", 1, 7, GGG, 0, Quiet}}}},
 
     Sequence{"s_then_o_reaches_SOAP_then_d_sodalite", FreshMaterial(), {
-        {Type('s', kCompleted), {"sapphire (corundum) 4.00 - 4.10", 1, 30, kSapphire, 0, kFired}},
-        {Type('o', kCompleted), {"soAP 5.50", 2, 7, kSOAP, 0, kFired}},
-        {Type('a', kRejected), {"soAP 5.50", 2, 7, kSOAP, 0, kQuiet}},
-        {Type('d', kCompleted), {"sodalite 2.15 - 2.30", 3, 17, kSodalite, 0, kFired}}}},
+        {Type('s', Completed), {"sapphire (corundum) 4.00 - 4.10", 1, 30, Sapphire, 0, Fired}},
+        {Type('o', Completed), {"soAP 5.50", 2, 7, SOAP, 0, Fired}},
+        {Type('a', Rejected), {"soAP 5.50", 2, 7, SOAP, 0, Quiet}},
+        {Type('d', Completed), {"sodalite 2.15 - 2.30", 3, 17, Sodalite, 0, Fired}}}},
 
     Sequence{"y_reaches_YAG_then_a_is_rejected_and_u_yugawaralite", FreshMaterial(), {
-        {Type('y', kCompleted), {"yAG 4.55", 1, 7, kYAG, 0, kFired}},
-        {Type('a', kRejected), {"yAG 4.55", 1, 7, kYAG, 0, kQuiet}},
-        {Type('u', kCompleted), {"yugawaralite 2.23", 2, 15, kYugawaralite, 0, kFired}}}},
+        {Type('y', Completed), {"yAG 4.55", 1, 7, YAG, 0, Fired}},
+        {Type('a', Rejected), {"yAG 4.55", 1, 7, YAG, 0, Quiet}},
+        {Type('u', Completed), {"yugawaralite 2.23", 2, 15, Yugawaralite, 0, Fired}}}},
 
     Sequence{"CZ_cannot_be_typed", FreshMaterial(), {
-        {Type('c', kCompleted), {"calcite 2.71", 1, 11, kCalcite, 0, kFired}},
-        {Type('z', kRejected), {"calcite 2.71", 1, 11, kCalcite, 0, kQuiet}},
-        {Type('Z', kRejected), {"calcite 2.71", 1, 11, kCalcite, 0, kQuiet}},
-        {Select(0, 12), {"calcite 2.71", 0, 12, kCalcite, 0, kUnreported}},
-        {Type('C', kCompleted), {"Calcite 2.71", 1, 11, kCalcite, 0, kQuiet}},
-        {Type('z', kRejected), {"Calcite 2.71", 1, 11, kCalcite, 0, kQuiet}},
-        {Choose(kCZ), {"CZ 5.60 - 6.00", 0, 14, kCZ, 0, kUnreported}}}},
+        {Type('c', Completed), {"calcite 2.71", 1, 11, Calcite, 0, Fired}},
+        {Type('z', Rejected), {"calcite 2.71", 1, 11, Calcite, 0, Quiet}},
+        {Type('Z', Rejected), {"calcite 2.71", 1, 11, Calcite, 0, Quiet}},
+        {Select(0, 12), {"calcite 2.71", 0, 12, Calcite, 0, Unreported}},
+        {Type('C', Completed), {"Calcite 2.71", 1, 11, Calcite, 0, Quiet}},
+        {Type('z', Rejected), {"Calcite 2.71", 1, 11, Calcite, 0, Quiet}},
+        {Choose(CZ), {"CZ 5.60 - 6.00", 0, 14, CZ, 0, Unreported}}}},
 
     Sequence{"completion_takes_the_first_of_two_equal_entries", FreshMaterial(), {
-        {Choose(kAnataseAgain), {"anatase 3.90", 0, 12, kAnataseAgain, 0, kUnreported}},
-        {Select(1, 11), {"anatase 3.90", 1, 11, kAnataseAgain, 0, kUnreported}},
-        {Type('n', kCompleted), {"analcime 2.27", 2, 11, kAnalcime, 0, kFired}},
-        {Choose(kAnataseAgain), {"anatase 3.90", 0, 12, kAnataseAgain, 0, kUnreported}},
-        {Select(6, 6), {"anatase 3.90", 6, 6, kAnataseAgain, 0, kUnreported}},
-        {Type('e', kCompleted), {"anatase 3.90", 7, 5, kAnatase, 0, kFired}}}},
+        {Choose(AnataseAgain), {"anatase 3.90", 0, 12, AnataseAgain, 0, Unreported}},
+        {Select(1, 11), {"anatase 3.90", 1, 11, AnataseAgain, 0, Unreported}},
+        {Type('n', Completed), {"analcime 2.27", 2, 11, Analcime, 0, Fired}},
+        {Choose(AnataseAgain), {"anatase 3.90", 0, 12, AnataseAgain, 0, Unreported}},
+        {Select(6, 6), {"anatase 3.90", 6, 6, AnataseAgain, 0, Unreported}},
+        {Type('e', Completed), {"anatase 3.90", 7, 5, Anatase, 0, Fired}}}},
 
     Sequence{"fresh_text_rejects_what_begins_no_entry_or_gravity", FreshMaterial(), {
-        {Type('.', kRejected), {"Material", 0, 8, kNoEntry, 0, kQuiet}},
-        {Type('-', kRejected), {"Material", 0, 8, kNoEntry, 0, kQuiet}},
-        {Type(' ', kRejected), {"Material", 0, 8, kNoEntry, 0, kQuiet}},
-        {Type('x', kRejected), {"Material", 0, 8, kNoEntry, 0, kQuiet}},
-        {Type('\xE9', kRejected), {"Material", 0, 8, kNoEntry, 0, kQuiet}},
-        {Type('0', kInserted), {"0", 1, 0, kNoEntry, 1, kFired}},
-        {Type('.', kInserted), {"0.", 2, 0, kNoEntry, 1, kFired}},
-        {Type('5', kInserted), {"0.5", 3, 0, kNoEntry, 1, kFired}}}},
+        {Type('.', Rejected), {"Material", 0, 8, NoEntry, 0, Quiet}},
+        {Type('-', Rejected), {"Material", 0, 8, NoEntry, 0, Quiet}},
+        {Type(' ', Rejected), {"Material", 0, 8, NoEntry, 0, Quiet}},
+        {Type('x', Rejected), {"Material", 0, 8, NoEntry, 0, Quiet}},
+        {Type('\xE9', Rejected), {"Material", 0, 8, NoEntry, 0, Quiet}},
+        {Type('0', Inserted), {"0", 1, 0, NoEntry, 1, Fired}},
+        {Type('.', Inserted), {"0.", 2, 0, NoEntry, 1, Fired}},
+        {Type('5', Inserted), {"0.5", 3, 0, NoEntry, 1, Fired}}}},
 
     Sequence{"caret_at_end_of_Material_rejects_all_but_backspace", Caret("Material", 8), {
-        {Type('q', kRejected), {"Material", 8, 0, kNoEntry, 0, kQuiet}},
-        {Type('s', kRejected), {"Material", 8, 0, kNoEntry, 0, kQuiet}},
-        {Type('3', kRejected), {"Material", 8, 0, kNoEntry, 0, kQuiet}},
-        {Type(' ', kRejected), {"Material", 8, 0, kNoEntry, 0, kQuiet}},
-        {Type(kBackspace, kBackspaced), {"Materia", 7, 0, kNoEntry, 0, kFired}}}},
+        {Type('q', Rejected), {"Material", 8, 0, NoEntry, 0, Quiet}},
+        {Type('s', Rejected), {"Material", 8, 0, NoEntry, 0, Quiet}},
+        {Type('3', Rejected), {"Material", 8, 0, NoEntry, 0, Quiet}},
+        {Type(' ', Rejected), {"Material", 8, 0, NoEntry, 0, Quiet}},
+        {Type(Backspace, Backspaced), {"Materia", 7, 0, NoEntry, 0, Fired}}}},
 
     Sequence{"caret_at_start_of_Material_inserts_q", Caret("Material", 0), {
-        {Type('q', kInserted), {"qMaterial", 1, 0, kNoEntry, 0, kFired}},
-        {Type('x', kRejected), {"qMaterial", 1, 0, kNoEntry, 0, kQuiet}}}},
+        {Type('q', Inserted), {"qMaterial", 1, 0, NoEntry, 0, Fired}},
+        {Type('x', Rejected), {"qMaterial", 1, 0, NoEntry, 0, Quiet}}}},
 
     Sequence{"u_inside_a_chosen_entry_is_inserted", FreshMaterial(), {
-        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 0, kUnreported}},
-        {Select(1, 0), {"quartz 2.66", 1, 0, kQuartz, 0, kUnreported}},
-        {Type('u', kInserted), {"quuartz 2.66", 2, 0, kNoEntry, 0, kFired}}}},
+        {Choose(Quartz), {"quartz 2.66", 0, 11, Quartz, 0, Unreported}},
+        {Select(1, 0), {"quartz 2.66", 1, 0, Quartz, 0, Unreported}},
+        {Type('u', Inserted), {"quuartz 2.66", 2, 0, NoEntry, 0, Fired}}}},
 
     Sequence{"completion_reads_the_whole_text_wherever_the_caret_is", Caret("q", 0), {
-        {Type('u', kCompleted), {"quartz 2.66", 2, 9, kQuartz, 0, kFired}}}},
+        {Type('u', Completed), {"quartz 2.66", 2, 9, Quartz, 0, Fired}}}},
 
     Sequence{"gravity_with_caret_at_start", Caret("3", 0, 1), {
-        {Type(' ', kRejected), {"3", 0, 0, kNoEntry, 1, kQuiet}},
-        {Type('.', kInserted), {".3", 1, 0, kNoEntry, 1, kFired}},
-        {Select(0, 0), {".3", 0, 0, kNoEntry, 1, kUnreported}},
-        {Type('-', kInserted), {"-.3", 1, 0, kNoEntry, 1, kFired}}}},
+        {Type(' ', Rejected), {"3", 0, 0, NoEntry, 1, Quiet}},
+        {Type('.', Inserted), {".3", 1, 0, NoEntry, 1, Fired}},
+        {Select(0, 0), {".3", 0, 0, NoEntry, 1, Unreported}},
+        {Type('-', Inserted), {"-.3", 1, 0, NoEntry, 1, Fired}}}},
 
     Sequence{"point_judged_after_the_first_minus", Caret("3.5-", 3, 1), {
-        {Type('.', kInserted), {"3.5.-", 4, 0, kNoEntry, 1, kFired}},
-        {Select(5, 0), {"3.5.-", 5, 0, kNoEntry, 1, kUnreported}},
-        {Type('4', kInserted), {"3.5.-4", 6, 0, kNoEntry, 1, kFired}},
-        {Type('.', kInserted), {"3.5.-4.", 7, 0, kNoEntry, 1, kFired}},
-        {Select(1, 0), {"3.5.-4.", 1, 0, kNoEntry, 1, kUnreported}},
-        {Type('.', kRejected), {"3.5.-4.", 1, 0, kNoEntry, 1, kQuiet}}}},
+        {Type('.', Inserted), {"3.5.-", 4, 0, NoEntry, 1, Fired}},
+        {Select(5, 0), {"3.5.-", 5, 0, NoEntry, 1, Unreported}},
+        {Type('4', Inserted), {"3.5.-4", 6, 0, NoEntry, 1, Fired}},
+        {Type('.', Inserted), {"3.5.-4.", 7, 0, NoEntry, 1, Fired}},
+        {Select(1, 0), {"3.5.-4.", 1, 0, NoEntry, 1, Unreported}},
+        {Type('.', Rejected), {"3.5.-4.", 1, 0, NoEntry, 1, Quiet}}}},
 
-    Sequence{"rejected_minus_on_whole_gravity_locks_the_box", {"3.5", 0, 3, kNoEntry, 1}, {
-        {Type('-', kRejected), {"3.5", 0, 3, kNoEntry, 0, kQuiet}},
-        {Select(3, 0), {"3.5", 3, 0, kNoEntry, 0, kUnreported}},
-        {Type('7', kRejected), {"3.5", 3, 0, kNoEntry, 0, kQuiet}},
-        {Type('.', kRejected), {"3.5", 3, 0, kNoEntry, 0, kQuiet}},
-        {Type('-', kRejected), {"3.5", 3, 0, kNoEntry, 0, kQuiet}},
-        {Type(' ', kRejected), {"3.5", 3, 0, kNoEntry, 0, kQuiet}},
-        {Type(kBackspace, kBackspaced), {"3.", 2, 0, kNoEntry, 0, kFired}},
-        {Type('5', kRejected), {"3.", 2, 0, kNoEntry, 0, kQuiet}},
-        {Select(0, 2), {"3.", 0, 2, kNoEntry, 0, kUnreported}},
-        {Type('4', kInserted), {"4", 1, 0, kNoEntry, 1, kFired}},
-        {Type('.', kInserted), {"4.", 2, 0, kNoEntry, 1, kFired}}}},
+    Sequence{"rejected_minus_on_whole_gravity_locks_the_box", {"3.5", 0, 3, NoEntry, 1}, {
+        {Type('-', Rejected), {"3.5", 0, 3, NoEntry, 0, Quiet}},
+        {Select(3, 0), {"3.5", 3, 0, NoEntry, 0, Unreported}},
+        {Type('7', Rejected), {"3.5", 3, 0, NoEntry, 0, Quiet}},
+        {Type('.', Rejected), {"3.5", 3, 0, NoEntry, 0, Quiet}},
+        {Type('-', Rejected), {"3.5", 3, 0, NoEntry, 0, Quiet}},
+        {Type(' ', Rejected), {"3.5", 3, 0, NoEntry, 0, Quiet}},
+        {Type(Backspace, Backspaced), {"3.", 2, 0, NoEntry, 0, Fired}},
+        {Type('5', Rejected), {"3.", 2, 0, NoEntry, 0, Quiet}},
+        {Select(0, 2), {"3.", 0, 2, NoEntry, 0, Unreported}},
+        {Type('4', Inserted), {"4", 1, 0, NoEntry, 1, Fired}},
+        {Type('.', Inserted), {"4.", 2, 0, NoEntry, 1, Fired}}}},
 
-    Sequence{"emptied_box_starts_a_gravity_again", {"3.5", 0, 3, kNoEntry, 1}, {
-        {Type('-', kRejected), {"3.5", 0, 3, kNoEntry, 0, kQuiet}},
-        {Select(1, 0), {"3.5", 1, 0, kNoEntry, 0, kUnreported}},
-        {Type('7', kRejected), {"3.5", 1, 0, kNoEntry, 0, kQuiet}},
-        {Type(kBackspace, kBackspaced), {".5", 0, 0, kNoEntry, 0, kFired}},
-        {Delete(), {"5", 0, 0, kNoEntry, 0, kFired}},
-        {Delete(), {"", 0, 0, kNoEntry, 0, kFired}},
-        {Type('7', kInserted), {"7", 1, 0, kNoEntry, 1, kFired}}}},
+    Sequence{"emptied_box_starts_a_gravity_again", {"3.5", 0, 3, NoEntry, 1}, {
+        {Type('-', Rejected), {"3.5", 0, 3, NoEntry, 0, Quiet}},
+        {Select(1, 0), {"3.5", 1, 0, NoEntry, 0, Unreported}},
+        {Type('7', Rejected), {"3.5", 1, 0, NoEntry, 0, Quiet}},
+        {Type(Backspace, Backspaced), {".5", 0, 0, NoEntry, 0, Fired}},
+        {Delete(), {"5", 0, 0, NoEntry, 0, Fired}},
+        {Delete(), {"", 0, 0, NoEntry, 0, Fired}},
+        {Type('7', Inserted), {"7", 1, 0, NoEntry, 1, Fired}}}},
 
     Sequence{"list_choice_after_a_gravity_keeps_numeric_mode", FreshMaterial(), {
-        {Type('2', kInserted), {"2", 1, 0, kNoEntry, 1, kFired}},
-        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 1, kUnreported}},
-        {Select(11, 0), {"quartz 2.66", 11, 0, kQuartz, 1, kUnreported}},
-        {Type('5', kInserted), {"quartz 2.665", 12, 0, kNoEntry, 1, kFired}},
-        {Type('q', kRejected), {"quartz 2.665", 12, 0, kNoEntry, 1, kQuiet}}}},
+        {Type('2', Inserted), {"2", 1, 0, NoEntry, 1, Fired}},
+        {Choose(Quartz), {"quartz 2.66", 0, 11, Quartz, 1, Unreported}},
+        {Select(11, 0), {"quartz 2.66", 11, 0, Quartz, 1, Unreported}},
+        {Type('5', Inserted), {"quartz 2.665", 12, 0, NoEntry, 1, Fired}},
+        {Type('q', Rejected), {"quartz 2.665", 12, 0, NoEntry, 1, Quiet}}}},
 
-    Sequence{"wholly_selected_chosen_entry_leaves_numeric_mode", {"3", 0, 1, kNoEntry, 1}, {
-        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 1, kUnreported}},
-        {Type('q', kCompleted), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}}}},
+    Sequence{"wholly_selected_chosen_entry_leaves_numeric_mode", {"3", 0, 1, NoEntry, 1}, {
+        {Choose(Quartz), {"quartz 2.66", 0, 11, Quartz, 1, Unreported}},
+        {Type('q', Completed), {"quartz 2.66", 1, 10, Quartz, 0, Quiet}}}},
 
     Sequence{"pasted_gravity_cannot_be_extended_in_name_entry", FreshMaterial(), {
-        {Paste("2.5"), {"2.5", 3, 0, kNoEntry, 0, kFired}},
-        {Type('0', kRejected), {"2.5", 3, 0, kNoEntry, 0, kQuiet}},
-        {Select(0, 3), {"2.5", 0, 3, kNoEntry, 0, kUnreported}},
-        {Type('0', kInserted), {"0", 1, 0, kNoEntry, 1, kFired}}}},
+        {Paste("2.5"), {"2.5", 3, 0, NoEntry, 0, Fired}},
+        {Type('0', Rejected), {"2.5", 3, 0, NoEntry, 0, Quiet}},
+        {Select(0, 3), {"2.5", 0, 3, NoEntry, 0, Unreported}},
+        {Type('0', Inserted), {"0", 1, 0, NoEntry, 1, Fired}}}},
 
     Sequence{"backspace_clears_the_entry_even_when_nothing_is_removed", FreshMaterial(), {
-        {Type('q', kCompleted), {"quartz 2.66", 1, 10, kQuartz, 0, kFired}},
-        {Type(kBackspace, kBackspaced), {"q", 1, 0, kNoEntry, 0, kFired}},
-        {Type(kBackspace, kBackspaced), {"", 0, 0, kNoEntry, 0, kFired}},
-        {Type(kBackspace, kBackspaced), {"", 0, 0, kNoEntry, 0, kFired}},
-        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 0, kUnreported}},
-        {Select(0, 0), {"quartz 2.66", 0, 0, kQuartz, 0, kUnreported}},
-        {Type(kBackspace, kBackspaced), {"quartz 2.66", 0, 0, kNoEntry, 0, kFired}}}},
+        {Type('q', Completed), {"quartz 2.66", 1, 10, Quartz, 0, Fired}},
+        {Type(Backspace, Backspaced), {"q", 1, 0, NoEntry, 0, Fired}},
+        {Type(Backspace, Backspaced), {"", 0, 0, NoEntry, 0, Fired}},
+        {Type(Backspace, Backspaced), {"", 0, 0, NoEntry, 0, Fired}},
+        {Choose(Quartz), {"quartz 2.66", 0, 11, Quartz, 0, Unreported}},
+        {Select(0, 0), {"quartz 2.66", 0, 0, Quartz, 0, Unreported}},
+        {Type(Backspace, Backspaced), {"quartz 2.66", 0, 0, NoEntry, 0, Fired}}}},
 
     Sequence{"backspace_or_cut_emptying_a_gravity_leaves_numeric_mode", Caret("3", 1, 1), {
-        {Type(kBackspace, kBackspaced), {"", 0, 0, kNoEntry, 0, kFired}},
-        {Type('3', kInserted), {"3", 1, 0, kNoEntry, 1, kFired}},
-        {Type('5', kInserted), {"35", 2, 0, kNoEntry, 1, kFired}},
-        {Select(0, 2), {"35", 0, 2, kNoEntry, 1, kUnreported}},
-        {Cut("35"), {"", 0, 0, kNoEntry, 0, kFired}}}},
+        {Type(Backspace, Backspaced), {"", 0, 0, NoEntry, 0, Fired}},
+        {Type('3', Inserted), {"3", 1, 0, NoEntry, 1, Fired}},
+        {Type('5', Inserted), {"35", 2, 0, NoEntry, 1, Fired}},
+        {Select(0, 2), {"35", 0, 2, NoEntry, 1, Unreported}},
+        {Cut("35"), {"", 0, 0, NoEntry, 0, Fired}}}},
 
     Sequence{"clipboard_edits_clear_the_entry", FreshMaterial(), {
-        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 0, kUnreported}},
-        {Select(7, 4), {"quartz 2.66", 7, 4, kQuartz, 0, kUnreported}},
-        {Copy("2.66"), {"quartz 2.66", 7, 4, kQuartz, 0, kQuiet}},
-        {Cut("2.66"), {"quartz ", 7, 0, kNoEntry, 0, kFired}},
-        {Paste("x?-- 9"), {"quartz x?-- 9", 13, 0, kNoEntry, 0, kFired}},
-        {Select(0, 7), {"quartz x?-- 9", 0, 7, kNoEntry, 0, kUnreported}},
-        {Paste(""), {"x?-- 9", 0, 0, kNoEntry, 0, kFired}}}},
+        {Choose(Quartz), {"quartz 2.66", 0, 11, Quartz, 0, Unreported}},
+        {Select(7, 4), {"quartz 2.66", 7, 4, Quartz, 0, Unreported}},
+        {Copy("2.66"), {"quartz 2.66", 7, 4, Quartz, 0, Quiet}},
+        {Cut("2.66"), {"quartz ", 7, 0, NoEntry, 0, Fired}},
+        {Paste("x?-- 9"), {"quartz x?-- 9", 13, 0, NoEntry, 0, Fired}},
+        {Select(0, 7), {"quartz x?-- 9", 0, 7, NoEntry, 0, Unreported}},
+        {Paste(""), {"x?-- 9", 0, 0, NoEntry, 0, Fired}}}},
 
     Sequence{"edits_with_nothing_to_remove_change_nothing", FreshMaterial(), {
-        {Choose(kQuartz), {"quartz 2.66", 0, 11, kQuartz, 0, kUnreported}},
-        {Select(11, 0), {"quartz 2.66", 11, 0, kQuartz, 0, kUnreported}},
-        {Cut(""), {"quartz 2.66", 11, 0, kQuartz, 0, kQuiet}},
-        {Delete(), {"quartz 2.66", 11, 0, kQuartz, 0, kQuiet}},
-        {Paste(""), {"quartz 2.66", 11, 0, kQuartz, 0, kQuiet}},
-        {Select(6, 0), {"quartz 2.66", 6, 0, kQuartz, 0, kUnreported}},
-        {Delete(), {"quartz2.66", 6, 0, kNoEntry, 0, kFired}}}},
+        {Choose(Quartz), {"quartz 2.66", 0, 11, Quartz, 0, Unreported}},
+        {Select(11, 0), {"quartz 2.66", 11, 0, Quartz, 0, Unreported}},
+        {Cut(""), {"quartz 2.66", 11, 0, Quartz, 0, Quiet}},
+        {Delete(), {"quartz 2.66", 11, 0, Quartz, 0, Quiet}},
+        {Paste(""), {"quartz 2.66", 11, 0, Quartz, 0, Quiet}},
+        {Select(6, 0), {"quartz 2.66", 6, 0, Quartz, 0, Unreported}},
+        {Delete(), {"quartz2.66", 6, 0, NoEntry, 0, Fired}}}},
 
     Sequence{"clipboard_control_characters_are_rejected", FreshMaterial(), {
-        {Type('q', kCompleted), {"quartz 2.66", 1, 10, kQuartz, 0, kFired}},
-        {Type(3, kRejected), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}},
-        {Type(22, kRejected), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}},
-        {Type(24, kRejected), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}},
-        {Type(26, kRejected), {"quartz 2.66", 1, 10, kQuartz, 0, kQuiet}},
-        {Select(0, 11), {"quartz 2.66", 0, 11, kQuartz, 0, kUnreported}},
-        {Type('8', kInserted), {"8", 1, 0, kNoEntry, 1, kFired}},
-        {Type(22, kRejected), {"8", 1, 0, kNoEntry, 1, kQuiet}}}},
+        {Type('q', Completed), {"quartz 2.66", 1, 10, Quartz, 0, Fired}},
+        {Type(3, Rejected), {"quartz 2.66", 1, 10, Quartz, 0, Quiet}},
+        {Type(22, Rejected), {"quartz 2.66", 1, 10, Quartz, 0, Quiet}},
+        {Type(24, Rejected), {"quartz 2.66", 1, 10, Quartz, 0, Quiet}},
+        {Type(26, Rejected), {"quartz 2.66", 1, 10, Quartz, 0, Quiet}},
+        {Select(0, 11), {"quartz 2.66", 0, 11, Quartz, 0, Unreported}},
+        {Type('8', Inserted), {"8", 1, 0, NoEntry, 1, Fired}},
+        {Type(22, Rejected), {"8", 1, 0, NoEntry, 1, Quiet}}}},
 
     Sequence{"non_ascii_text_matches_nothing", Caret("\xE9", 1), {
-        {Type('a', kRejected), {"\xE9", 1, 0, kNoEntry, 0, kQuiet}},
-        {Select(0, 0), {"\xE9", 0, 0, kNoEntry, 0, kUnreported}},
-        {Type('a', kInserted), {"a\xE9", 1, 0, kNoEntry, 0, kFired}},
-        {Select(0, 2), {"a\xE9", 0, 2, kNoEntry, 0, kUnreported}},
-        {Type('\xC9', kRejected), {"a\xE9", 0, 2, kNoEntry, 0, kQuiet}}}}),
+        {Type('a', Rejected), {"\xE9", 1, 0, NoEntry, 0, Quiet}},
+        {Select(0, 0), {"\xE9", 0, 0, NoEntry, 0, Unreported}},
+        {Type('a', Inserted), {"a\xE9", 1, 0, NoEntry, 0, Fired}},
+        {Select(0, 2), {"a\xE9", 0, 2, NoEntry, 0, Unreported}},
+        {Type('\xC9', Rejected), {"a\xE9", 0, 2, NoEntry, 0, Quiet}}}}),
     [](const ::testing::TestParamInfo<Sequence>& info) { return std::string(info.param.name); });
 // clang-format on
 

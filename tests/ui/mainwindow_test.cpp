@@ -129,7 +129,7 @@ void TQuorinTest::typeInto(QWidget* box, const QString& text) {
 void TQuorinTest::chooseEntry(const QString& tableLine) {
     const int row = TableRow(tableLine);
     QVERIFY2(row >= 0, qPrintable(tableLine));
-    QComboBox* box = window->Material;
+    MaterialBox* box = window->Material;
     box->showPopup();
     QAbstractItemView* list = box->view();
     QTRY_VERIFY(list->isVisible());
@@ -162,10 +162,10 @@ void TQuorinTest::startState() {
     QCOMPARE(window->Result->text(), QStringLiteral("Result"));
     QVERIFY(!window->Result->isReadOnly());
 
-    QComboBox* material = window->Material;
+    MaterialBox* material = window->Material;
     QCOMPARE(material->currentText(), QStringLiteral("Material"));
     QCOMPARE(material->currentIndex(), -1);
-    QCOMPARE(NumericMode(material), 0);
+    QCOMPARE(material->numericMode(), 0);
     QCOMPARE(material->count(), int(quorin::MaterialCount));
     for (int i = 0; i < material->count(); ++i) QCOMPARE(material->itemText(i), DisplayText(i));
     QVERIFY(material->isEditable());
@@ -241,7 +241,8 @@ void TQuorinTest::controls() {
 
     auto* control = window->centralWidget()->findChild<QWidget*>(name);
     QVERIFY(control);
-    QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
+    // The kind of control; the material box is a combo box of its own kind.
+    QVERIFY2(control->inherits(qPrintable(className)), control->metaObject()->className());
     QCOMPARE(control->accessibleName(), accessibleName);
     QCOMPARE(control->font(), WindowFont());
 
@@ -548,7 +549,7 @@ void TQuorinTest::clearFormAfterCalculation() {
     calculate();
     QCOMPARE(window->Result->text(), QStringLiteral("2.04"));
 
-    SetNumericMode(window->Material, 1);  // as while a gravity is being typed
+    window->Material->setNumericMode(1);  // as while a gravity is being typed
     QSignalSpy materialTexts(window->Material, &QComboBox::editTextChanged);
     QTest::mouseClick(window->ClearForm, Qt::LeftButton);
 
@@ -557,7 +558,7 @@ void TQuorinTest::clearFormAfterCalculation() {
     QCOMPARE(window->Result->text(), QStringLiteral("Result"));
     QCOMPARE(window->Material->currentText(), QStringLiteral("Material"));
     QCOMPARE(window->Material->currentIndex(), -1);
-    QCOMPARE(NumericMode(window->Material), 1);
+    QCOMPARE(window->Material->numericMode(), 1);
     // The change handler resets NumericMode on an empty text; Clear Form must
     // not pass through one.
     for (const QList<QVariant>& change : materialTexts)
@@ -606,7 +607,7 @@ void TQuorinTest::enterStartsNothing() {
 }
 
 void TQuorinTest::upAndDownChooseEntries() {
-    QComboBox* box = window->Material;
+    MaterialBox* box = window->Material;
     box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(box, Qt::Key_Down);
     QCOMPARE(box->currentIndex(), 0);
@@ -648,9 +649,9 @@ void TQuorinTest::editingClearsSelectedEntry() {
     typeInto(window->VolFactor, QStringLiteral(".300"));
     typeInto(window->Width, QStringLiteral("8"));
     chooseEntry(QStringLiteral("quartz,2.66"));
-    QComboBox* box = window->Material;
+    MaterialBox* box = window->Material;
     box->setFocus(Qt::MouseFocusReason);
-    SetNumericMode(box, 1);
+    box->setNumericMode(1);
     QLineEdit* field = box->lineEdit();
     field->setSelection(cursor, selectionLength);
     if (selectionLength == 0) field->setCursorPosition(cursor);
@@ -661,7 +662,7 @@ void TQuorinTest::editingClearsSelectedEntry() {
     QCOMPARE(box->currentIndex(), -1);
     QCOMPARE(field->cursorPosition(), cursorAfter);
     QVERIFY(!field->hasSelectedText());
-    QCOMPARE(NumericMode(box), 1);
+    QCOMPARE(box->numericMode(), 1);
     // The box's text never passed through empty on the way.
     QCOMPARE(texts.size(), 1);
     QCOMPARE(texts.front().front().toString(), text);

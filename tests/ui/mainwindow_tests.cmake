@@ -1,7 +1,7 @@
 # The main window driven through real events, and what it stands on.
 function(quorin_mainwindow_test name)
   add_executable(${name} ${ARGN} dialog_watcher.h window_boxes.h)
-  target_link_libraries(${name} PRIVATE quorin_mainwindow Qt6::Test Qt6::Widgets)
+  target_link_libraries(${name} PRIVATE quorin_mainwindow quorin_test_support Qt6::Test Qt6::Widgets)
   add_test(NAME ${name} COMMAND ${name})
   # Each test that would otherwise wait forever on a dialog fails after
   # the watcher gives up; the timeout is only the last resort.

@@ -29,18 +29,18 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <numbers>
 #include <vector>
 
 #include <jpeglib.h>
 
 namespace {
 
-constexpr int kSupersample = 8;
-constexpr double kPi = 3.14159265358979323846;
+constexpr int Supersample = 8;
 
-const QColor kFormBackground(191, 220, 190);
-const QColor kAboutBackground(191, 220, 192);
-const QColor kIconFrame(64, 64, 64);
+const QColor FormPictureBackground(191, 220, 190);
+const QColor AboutPictureBackground(191, 220, 192);
+const QColor IconFrame(64, 64, 64);
 
 struct Vec3 {
     double x, y, z;
@@ -57,7 +57,7 @@ double Dot(Vec3 a, Vec3 b) {
 
 // Light from the upper left and in front, as on a window's bevels
 // (screen y grows downwards).
-const Vec3 kLight = Normalized({-0.5, -0.7, 0.75});
+const Vec3 LightFrom = Normalized({-0.5, -0.7, 0.75});
 
 QColor Mix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
@@ -108,7 +108,7 @@ struct Trillion {
 Trillion MakeTrillion() {
     Trillion gem;
     for (int i = 0; i < 3; ++i) {
-        const double angle = -kPi / 2 + i * 2 * kPi / 3;
+        const double angle = -std::numbers::pi / 2 + i * 2 * std::numbers::pi / 3;
         gem.corner[i] = QPointF(std::cos(angle), std::sin(angle));
         gem.table[i] = gem.corner[i] * 0.40;
     }
@@ -153,7 +153,7 @@ Vec3 TiltedNormal(QPointF a, QPointF b, double tiltDegrees) {
     QPointF outward(b.y() - a.y(), a.x() - b.x());  // perpendicular to the chord
     if (QPointF::dotProduct(outward, (a + b) / 2) < 0) outward = -outward;
     const double length = std::hypot(outward.x(), outward.y());
-    const double tilt = tiltDegrees * kPi / 180;
+    const double tilt = tiltDegrees * std::numbers::pi / 180;
     return {outward.x() / length * std::sin(tilt), outward.y() / length * std::sin(tilt),
             std::cos(tilt)};
 }
@@ -196,9 +196,9 @@ void PaintGem(QImage& canvas, const QRectF& box, double margin) {
     painter.setTransform(toCanvas);
     painter.setClipPath(gem.girdle);
 
-    const QPointF lightDirection(kLight.x, kLight.y);
+    const QPointF lightDirection(LightFrom.x, LightFrom.y);
     for (const Facet& facet : CrownFacets(gem)) {
-        const double brightness = 0.18 + 0.85 * std::max(0.0, Dot(facet.normal, kLight));
+        const double brightness = 0.18 + 0.85 * std::max(0.0, Dot(facet.normal, LightFrom));
         // A little darker on the side away from the light, so a facet reads as
         // a plane in the stone rather than a flat patch.
         const QRectF r = facet.outline.boundingRect();
@@ -219,7 +219,7 @@ void PaintGem(QImage& canvas, const QRectF& box, double margin) {
     painter.drawEllipse(glintAt, 0.16, 0.16);
 
     // Facet edges: thin and light, as the polished junctions catch the light.
-    const double pixel = 1.0 / (scale / kSupersample);  // one output pixel in gem units
+    const double pixel = 1.0 / (scale / Supersample);  // one output pixel in gem units
     QPen edge(QColor(255, 200, 160, 170), 0.55 * pixel);
     edge.setJoinStyle(Qt::RoundJoin);
     painter.setBrush(Qt::NoBrush);
@@ -246,10 +246,10 @@ void PaintGem(QImage& canvas, const QRectF& box, double margin) {
 
 // The gem alone on a flat background, `size` x `size` pixels.
 QImage GemOnBackground(int size, const QColor& background, double marginPixels) {
-    const int big = size * kSupersample;
+    const int big = size * Supersample;
     QImage canvas(big, big, QImage::Format_RGB32);
     canvas.fill(background);
-    PaintGem(canvas, QRectF(0, 0, big, big), marginPixels * kSupersample);
+    PaintGem(canvas, QRectF(0, 0, big, big), marginPixels * Supersample);
     return canvas.scaled(size, size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
         .convertToFormat(QImage::Format_RGB888);
 }
@@ -257,9 +257,9 @@ QImage GemOnBackground(int size, const QColor& background, double marginPixels) 
 // The icon: the gem on pale green inside a dark grey frame, 2 pixels at 48.
 QImage Icon(int size) {
     const int frame = std::max(2, static_cast<int>(std::lround(2.0 * size / 48)));
-    const QImage inner = GemOnBackground(size - 2 * frame, kFormBackground, size / 24.0);
+    const QImage inner = GemOnBackground(size - 2 * frame, FormPictureBackground, size / 24.0);
     QImage icon(size, size, QImage::Format_RGB888);
-    icon.fill(kIconFrame);
+    icon.fill(IconFrame);
     QPainter painter(&icon);
     painter.drawImage(frame, frame, inner);
     painter.end();
@@ -314,8 +314,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]) + '/';
-    bool ok = WriteJpeg(GemOnBackground(36, kFormBackground, 1.5), dir + "form_gem.jpg");
-    ok = WriteJpeg(GemOnBackground(65, kAboutBackground, 3.0), dir + "about_gem.jpg") && ok;
+    bool ok = WriteJpeg(GemOnBackground(36, FormPictureBackground, 1.5), dir + "form_gem.jpg");
+    ok = WriteJpeg(GemOnBackground(65, AboutPictureBackground, 3.0), dir + "about_gem.jpg") && ok;
     for (int size : {48, 64, 128, 256})
         ok = Icon(size).save(dir + QString("gem_icon_%1.png").arg(size), "PNG") && ok;
     if (!ok) {
