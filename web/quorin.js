@@ -309,8 +309,6 @@ class MainWindow {
         const box = this.Material;
         box.addEventListener('keydown', (event) => this.MaterialKeyStroke(event));
         this.takeTypedText(box, (code) => this.materialType(code));
-        // The box's own edits (paste, cut, Delete) are changes by the user:
-        // no entry stays selected, and the change handler runs.
         box.addEventListener('input', (event) => {
             if (event.inputType === 'insertCompositionText') return;
             this.textEditedByUser();
@@ -422,8 +420,9 @@ class MainWindow {
         const typed = typedCharacter(event);
         if (command !== Clipboard.None) {
             this.pendingClipboardKey = typed;
-            // Where the browser sends no clipboard event (nothing to copy), the
-            // character still goes through the rules.
+            // A paste or cut that changes the text is followed by an input
+            // event, which takes the character on; where nothing changed (a
+            // copy, an empty paste) it goes through the rules here.
             setTimeout(() => this.finishClipboardKey(), 0);
             return;
         }
@@ -435,6 +434,8 @@ class MainWindow {
         this.materialType(typed);
     }
 
+    // The box's own edits (paste, cut, Delete) are changes by the user: no
+    // entry stays selected, and the change handler runs.
     textEditedByUser() {
         this.options[this.selectedEntry]?.setAttribute('aria-selected', 'false');
         this.selectedEntry = NO_ENTRY;
