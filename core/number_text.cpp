@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+
+#include <boost/multiprecision/cpp_int.hpp>
 
 namespace quorin {
 
@@ -169,6 +171,77 @@ bool IsOneUtf8Character(std::string_view text) {
     return true;
 }
 
+// The decimal digits of a positive finite double rounded to 18 significant
+// digits, half to even; returns E, the number of digits before the point.
+// A double is m * 2^b with a 53-bit integer m, so its exact decimal value is
+// the integer m * 2^b (b >= 0) or m * 5^-b scaled by 10^b (b < 0): at most
+// 767 significant digits, which a big integer holds exactly on every
+// platform, whatever its C library's printf or to_chars can do.
+int EighteenDigits(double magnitude, std::array<char, 18>& digits) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
+    int binaryExponent = biased == 0 ? -1074 : biased - 1075;
+    if (biased != 0) significand |= std::uint64_t{1} << 52;
+    // Fewer factors of 5 to multiply in, the same value.
+    while ((significand & 1) == 0 && binaryExponent < 0) {
+        significand >>= 1;
+        ++binaryExponent;
+    }
+
+    using boost::multiprecision::cpp_int;
+    cpp_int exact = significand;
+    int pointShift = 0;  // value = exact * 10^pointShift
+    if (binaryExponent >= 0) {
+        exact <<= binaryExponent;
+    } else {
+        exact *= boost::multiprecision::pow(cpp_int(5), static_cast<unsigned>(-binaryExponent));
+        pointShift = binaryExponent;
+    }
+    // A long expansion is cut short first: the digits beyond the 20th or so
+    // are divided off, and all they can tell is whether they are all zero.
+    // 0.30102 < log10(2), so the estimated digit count is never too high and
+    // at most two too low: the quotient keeps at least 20 digits.
+    const auto bitCount = static_cast<int>(boost::multiprecision::msb(exact)) + 1;
+    const int estimatedDigits = bitCount * 30102 / 100000;
+    int droppedDigits = 0;
+    bool droppedAreZero = true;
+    if (estimatedDigits > 60) {
+        droppedDigits = estimatedDigits - 20;
+        cpp_int dropped;
+        boost::multiprecision::divide_qr(
+            exact, boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(droppedDigits)),
+            exact, dropped);
+        droppedAreZero = dropped == 0;
+    }
+    std::string expansion = exact.str();
+    int exponent = static_cast<int>(expansion.size()) + droppedDigits + pointShift;
+
+    if (expansion.size() > digits.size()) {
+        const char next = expansion[digits.size()];
+        const bool restIsZero =
+            droppedAreZero &&
+            expansion.find_first_not_of('0', digits.size() + 1) == std::string::npos;
+        const bool lastIsOdd = (expansion[digits.size() - 1] - '0') % 2 == 1;
+        expansion.resize(digits.size());
+        if (next > '5' || (next == '5' && (!restIsZero || lastIsOdd))) {
+            std::size_t k = expansion.size();
+            while (k > 0 && expansion[k - 1] == '9') expansion[--k] = '0';
+            if (k == 0) {
+                expansion.insert(expansion.begin(), '1');  // 999...9 rounds up to 1000...0
+                expansion.pop_back();
+                ++exponent;
+            } else {
+                ++expansion[k - 1];
+            }
+        }
+    }
+    expansion.resize(digits.size(), '0');
+    std::copy(expansion.begin(), expansion.end(), digits.begin());
+    return exponent;
+}
+
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
@@ -203,23 +276,15 @@ double StoreDouble(const Extended& value) {
 }
 
 std::string FormatCarats(double value) {
-    // The 18-significant-digit expansion, "d.ddddddddddddddddde±x", rounded
-    // half to even from the exact binary value.
+    // The 18-significant-digit expansion, rounded half to even from the
+    // exact binary value.
     int exponent = 0;  // E: the number of digits before the decimal point
     std::array<char, 18> digits{};
     int count = 0;  // digits kept after rounding to at most six
-    if (value != 0) {
-        char buffer[32];
-        const auto result =
-            std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value),
-                          std::chars_format::scientific, 17);
-        const char* p = buffer;
-        digits[0] = *p++;
-        ++p;  // the '.'
-        for (int k = 1; k < 18; ++k) digits[k] = *p++;
-        ++p;  // the 'e'
-        std::from_chars(*p == '+' ? p + 1 : p, result.ptr, exponent);
-        exponent += 1;
+    // Below 10^-4 the expansion has E <= -3 and the value shows as zero
+    // whatever its digits; skipping it spares the long expansion of tiny values.
+    if (std::fabs(value) >= 1e-4) {
+        exponent = EighteenDigits(std::fabs(value), digits);
 
         const int kept = std::min(exponent + 2, 6);
         if (kept >= 0) {

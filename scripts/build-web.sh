@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Builds Quorin's web page into build/web/: the core and the key rules
+# compiled to WebAssembly with Debian's emscripten, and the page around them.
+# The folder is the whole page: any static host serves it as it is.
+#
+#   scripts/build-web.sh           build build/web/
+#   scripts/build-web.sh --serve   build it and serve it on http://127.0.0.1:8000/
+#   scripts/build-web.sh --tests   also build the tests (GoogleTest under node)
+#                                  and install what the Chromium tests need
+#
+# On Debian 12 as root; installs what is missing first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+serve=false
+tests=OFF
+for option in "$@"; do
+    case "$option" in
+        --serve) serve=true ;;
+        --tests) tests=ON ;;
+        *) echo "build-web.sh: unknown option $option" >&2; exit 2 ;;
+    esac
+done
+
+# emscripten brings node; libboost-dev the core's big numbers and extended
+# type; libgtest-dev GoogleTest's sources; chromium the browser the
+# end-to-end tests drive.
+packages=(emscripten cmake make libboost-dev)
+[ "$tests" = ON ] && packages+=(libgtest-dev chromium)
+scripts/install-deps.sh "${packages[@]}"
+
+build=build/web-build
+emcmake cmake -S web -B "$build" -DQUORIN_WEB_TESTS="$tests" >/dev/null
+cmake --build "$build" -j"$(nproc)"
+
+if [ "$tests" = ON ]; then
+    # playwright-core at the version package-lock.json names; it drives
+    # Debian's chromium and downloads no browser of its own.
+    if ! command -v npm >/dev/null; then
+        echo "build-web.sh: npm is missing (it comes with Node.js)" >&2
+        exit 1
+    fi
+    (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
+fi
+
+echo "The page is in build/web/ ($(du -sh build/web | cut -f1))."
+if [ "$serve" = true ]; then
+    echo "Serving it on http://127.0.0.1:8000/ (Ctrl+C stops)."
+    exec python3 -m http.server 8000 --bind 127.0.0.1 --directory build/web
+fi

@@ -1,0 +1,115 @@
+// The main window as a whole: its controls by role and name, places and
+// sizes, tab order, the thousands separator from the browser's locale, and a
+// phone-sized screen.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { controls, typeInto, usePage } from './harness.mjs';
+
+const openPage = usePage();
+
+const focusedName = (page) => page.evaluate(() =>
+    document.activeElement.getAttribute('aria-label') ?? document.activeElement.textContent);
+
+test('the controls stand where the desktop puts them and Tab visits them in its order', async (t) => {
+    const page = await openPage(t);
+    const c = controls(page);
+    assert.equal(await page.title(), 'Quorin');
+    // Places relative to the client area below the menu bar, sizes at 96 dpi.
+    const client = await page.locator('#ClientArea').boundingBox();
+    const place = async (locator) => {
+        const box = await locator.boundingBox();
+        return [box.x - client.x, box.y - client.y, box.width, box.height];
+    };
+    const layout = [
+        [c.volFactor, [16, 48, 70, 21]],
+        [c.width, [96, 48, 70, 21]],
+        [page.locator('#Material'), [176, 48, 201, 21]],
+        [c.calculate, [16, 88, 70, 21]],
+        [c.clearForm, [96, 88, 70, 21]],
+        [c.result, [176, 88, 145, 21]],
+        [page.getByRole('img', { name: 'Red-orange trillion-cut gem' }), [340, 77, 36, 36]],
+    ];
+    for (const [locator, expected] of layout) assert.deepEqual(await place(locator), expected);
+    for (const [text, left, top] of [['Volume Factor', 16, 16], ['Volume/Width³', 16, 32],
+                                     ['Width in MM', 96, 32],
+                                     ['Select Material Type and Specific Gravity', 176, 32]]) {
+        const [x, y] = await place(page.getByText(text, { exact: true }));
+        assert.deepEqual([x, y], [left, top], text);
+    }
+    assert.equal(await page.locator('body').evaluate((b) => getComputedStyle(b).backgroundColor),
+                 'rgb(192, 220, 192)');
+
+    // At start the focus is in VolFactor; Tab goes round the six controls.
+    const order = [];
+    for (let i = 0; i < 7; ++i) {
+        order.push(await focusedName(page));
+        await page.keyboard.press('Tab');
+    }
+    assert.deepEqual(order, ['Volume Factor', 'Width in MM', 'Material', 'Calculate', 'Clear Form',
+                             'Result', 'Volume Factor']);
+    // Enter in a box starts nothing: there is no default button.
+    await typeInto(page, c.width, '8');
+    await page.keyboard.press('Enter');
+    assert.equal(await c.result.inputValue(), 'Result');
+});
+
+test('results group thousands as the browser\'s locale does, read again when it changes', async (t) => {
+    // name, locale, result text for 1 x 60^3 / 200 x 9
+    const cases = [
+        ['English groups with a comma', 'en-US', '9,720.00'],
+        ['German groups with a point; the decimal point stays', 'de-DE', '9.720.00'],
+        ['French groups with a narrow space', 'fr-FR', '9\u202f720.00'],
+    ];
+    for (const [name, locale, expected] of cases) {
+        const page = await openPage(t, { locale });
+        const c = controls(page);
+        await typeInto(page, c.volFactor, '1');
+        await typeInto(page, c.width, '60');
+        await typeInto(page, c.material, '9');
+        await c.calculate.click();
+        assert.equal(await c.result.inputValue(), expected, name);
+    }
+
+    // The browser announces a change of languages; the next result follows it.
+    const page = await openPage(t);
+    const c = controls(page);
+    await typeInto(page, c.volFactor, '1');
+    await typeInto(page, c.width, '60');
+    await typeInto(page, c.material, '9');
+    const session = await page.context().newCDPSession(page);
+    await session.send('Emulation.setLocaleOverride', { locale: 'de-DE' });
+    await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
+    await c.calculate.click();
+    assert.equal(await c.result.inputValue(), '9.720.00');
+});
+
+test('on a phone-sized screen the window is scaled down whole and still works', async (t) => {
+    const page = await openPage(t, {
+        viewport: { width: 320, height: 568 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
+    });
+    const c = controls(page);
+    const width = await page.locator('#Material').evaluate((m) => m.getBoundingClientRect().right);
+    assert.ok(width <= 320, `the material box fits the screen (right edge ${width})`);
+    // Proportions are kept: the material box is still 201/70 as wide as VolFactor.
+    const ratio = (await page.locator('#Material').boundingBox()).width /
+        (await c.volFactor.boundingBox()).width;
+    assert.ok(Math.abs(ratio - 201 / 70) < 0.02, `ratio ${ratio}`);
+
+    await c.volFactor.tap();
+    await typeInto(page, c.volFactor, '.300');
+    await c.width.tap();
+    await typeInto(page, c.width, '8');
+    await typeInto(page, c.material, 'qu');
+    await c.calculate.tap();
+    assert.equal(await c.result.inputValue(), '2.04');
+
+    // The About window fits the screen too.
+    await page.getByRole('menuitem', { name: 'Help' }).tap();
+    await page.getByRole('menuitem', { name: 'About' }).tap();
+    await c.about.waitFor();
+    const about = await c.about.boundingBox();
+    assert.ok(about.x >= 0 && about.x + about.width <= 320 && about.y + about.height <= 568,
+              `About within the screen: ${JSON.stringify(about)}`);
+    await c.about.getByRole('button', { name: 'Close', exact: true }).tap();
+    await c.about.waitFor({ state: 'hidden' });
+});

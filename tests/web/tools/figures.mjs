@@ -1,0 +1,111 @@
+// Measures the page in headless Chromium: what it transfers, how long from
+// navigation until the window takes input, and how long one key stroke takes
+// through the page's handler and the model. Prints figures; asserts nothing.
+//
+//   node tests/web/tools/figures.mjs [runs]
+import { launchChromium, pageDir, serveFolder } from '../e2e/harness.mjs';
+
+const runs = Number(process.argv[2] ?? 10);
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const server = await serveFolder(pageDir);
+const browser = await launchChromium();
+
+// Transfer: every response of one cold load, as Chromium's network log counts it.
+{
+    const page = await browser.newPage();
+    const session = await page.context().newCDPSession(page);
+    await session.send('Network.enable');
+    const sizes = new Map();
+    session.on('Network.responseReceived', (event) => sizes.set(event.requestId, { url: event.response.url }));
+    session.on('Network.loadingFinished', (event) => {
+        const entry = sizes.get(event.requestId);
+        if (entry) entry.bytes = event.encodedDataLength;
+    });
+    await page.goto(server.url);
+    await page.waitForSelector('html[data-ready="true"]');
+    await page.waitForLoadState('networkidle');
+    let total = 0;
+    for (const { url, bytes } of sizes.values()) {
+        total += bytes ?? 0;
+        console.log(`  ${String(bytes).padStart(8)} B  ${new URL(url).pathname}`);
+    }
+    console.log(`transfer: ${total} B in ${sizes.size} responses (uncompressed, as a plain static host sends it)`);
+    await page.context().close();
+}
+
+// From navigation to the first key accepted: a fresh profile-less context each
+// run, the time at which the window took input (performance mark), then a
+// real key stroke that must change VolFactor.
+{
+    const times = [];
+    for (let i = 0; i < runs; ++i) {
+        const context = await browser.newContext();
+        const page = await context.newPage();
+        await page.goto(server.url, { waitUntil: 'commit' });
+        await page.waitForSelector('html[data-ready="true"]');
+        await page.keyboard.press('7');
+        const accepted = await page.locator('#VolFactor').inputValue();
+        if (accepted !== '7') throw new Error(`first key not taken: ${accepted}`);
+        times.push(await page.evaluate(() => performance.getEntriesByName('quorin-ready')[0].startTime));
+        await context.close();
+    }
+    console.log(`navigation to input accepted: median ${median(times).toFixed(1)} ms, ` +
+                `min ${Math.min(...times).toFixed(1)}, max ${Math.max(...times).toFixed(1)} (${runs} cold loads)`);
+}
+
+// One key stroke: keydown handler, model call and writing back, in the page.
+// Chromium's clock is coarsened to 0.1 ms here, so strokes are timed in
+// batches of 100 and the batch's mean is the figure.
+{
+    const page = await browser.newPage();
+    await page.goto(server.url);
+    await page.waitForSelector('html[data-ready="true"]');
+    const batches = await page.evaluate(() => {
+        const key = (target, k) => target.dispatchEvent(new KeyboardEvent('keydown', {
+            key: k, code: k.length === 1 ? `Key${k.toUpperCase()}` : k, bubbles: true, cancelable: true,
+        }));
+        // Each stroke is one of: completion ('s', 'o', 'd'), Backspace,
+        // a digit and the point in Width.
+        const strokes = [['MaterialEdit', 's'], ['MaterialEdit', 'o'], ['MaterialEdit', 'd'],
+                         ['MaterialEdit', 'Backspace'], ['Width', '8'], ['Width', '.'], ['Width', '5']];
+        const result = {};
+        for (const [id, k] of strokes) {
+            const box = document.getElementById(id);
+            box.focus();
+            const means = [];
+            for (let batch = 0; batch < 30; ++batch) {
+                const start = performance.now();
+                for (let i = 0; i < 100; ++i) {
+                    box.select();
+                    key(box, k);
+                }
+                means.push((performance.now() - start) / 100);
+            }
+            result[`key stroke ${id} '${k}'`] = means;
+        }
+        return result;
+    });
+    // Calculate: the click handler with the ruby example, CalculateResult
+    // and FormatCarats in the model, Result written.
+    batches['Calculate click (ruby example)'] = await page.evaluate(() => {
+        const set = (id, text) => { document.getElementById(id).value = text; };
+        set('VolFactor', '.285');
+        set('Width', '6.5');
+        set('MaterialEdit', '4.00 - 4.10');
+        const calculate = document.getElementById('Calculate');
+        const means = [];
+        for (let batch = 0; batch < 30; ++batch) {
+            const start = performance.now();
+            for (let i = 0; i < 100; ++i) calculate.click();
+            means.push((performance.now() - start) / 100);
+        }
+        if (document.getElementById('Result').value !== '1.57 - 1.60') throw new Error('wrong result');
+        return means;
+    });
+    for (const [stroke, means] of Object.entries(batches))
+        console.log(`${stroke}: median ${(median(means) * 1000).toFixed(0)} µs, ` +
+                    `slowest batch ${(Math.max(...means) * 1000).toFixed(0)} µs per stroke`);
+}
+
+await browser.close();
+server.close();
