@@ -9,12 +9,24 @@
 
 #include <boost/multiprecision/cpp_int.hpp>
 
+#include "ascii.h"
+
 namespace quorin {
 
 namespace {
 
 char gDecimalSeparator = '.';
 std::string gThousandsSeparator = ",";
+
+// A result rounds the value's expansion to 18 significant digits, not the
+// exact binary value: 2.675 is stored as 2.67499999999999982..., so it shows
+// as "2.67". It shows at most 6 significant digits and always 2 decimals, and
+// from 7 digits before the point on it takes the exponent form.
+constexpr int ExpansionDigits = 18;
+constexpr int ShownDigits = 6;
+constexpr int Decimals = 2;
+constexpr int LargestPlainExponent = 6;  // E of 999,999.99; 1,000,000 has E = 7
+using Expansion = std::array<char, ExpansionDigits>;
 
 // 10^0 .. 10^31 as the nearest extended values, each a 64-bit significand
 // times a power of two: significand x 2^exponent. Up to 10^27 they are exact
@@ -71,8 +83,6 @@ const std::array<Extended, 32>& PowersOfTen() {
     }();
     return powers;
 }
-
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Multiplies or divides by 10^|p| in steps of at most 10^31, so that a value
 // heading below the extended range underflows gracefully to zero instead of
@@ -177,7 +187,7 @@ bool IsOneUtf8Character(std::string_view text) {
 // the integer m * 2^b (b >= 0) or m * 5^-b scaled by 10^b (b < 0): at most
 // 767 significant digits, which a big integer holds exactly on every
 // platform, whatever its C library's printf or to_chars can do.
-int EighteenDigits(double magnitude, std::array<char, 18>& digits) {
+int ExpandDigits(double magnitude, Expansion& digits) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &magnitude, sizeof bits);
     const int biased = static_cast<int>(bits >> 52);
@@ -279,14 +289,14 @@ std::string FormatCarats(double value) {
     // The 18-significant-digit expansion, rounded half to even from the
     // exact binary value.
     int exponent = 0;  // E: the number of digits before the decimal point
-    std::array<char, 18> digits{};
-    int count = 0;  // digits kept after rounding to at most six
+    Expansion digits{};
+    int count = 0;  // digits kept after rounding to at most ShownDigits
     // Below 10^-4 the expansion has E <= -3 and the value shows as zero
     // whatever its digits; skipping it spares the long expansion of tiny values.
     if (std::fabs(value) >= 1e-4) {
-        exponent = EighteenDigits(std::fabs(value), digits);
+        exponent = ExpandDigits(std::fabs(value), digits);
 
-        const int kept = std::min(exponent + 2, 6);
+        const int kept = std::min(exponent + Decimals, ShownDigits);
         if (kept >= 0) {
             if (digits[kept] >= '5') {
                 // Half away from zero: drop the nines that carry, raise the
@@ -309,7 +319,7 @@ std::string FormatCarats(double value) {
 
     std::string text;
     if (value < 0 && count > 0) text += '-';
-    if (exponent > 6) {
+    if (exponent > LargestPlainExponent) {
         text += digits[0];
         if (count > 1) {
             text += gDecimalSeparator;
@@ -333,12 +343,11 @@ std::string FormatCarats(double value) {
     }
     text += gDecimalSeparator;
     if (exponent < 0) {
-        const int zeros = std::min(2, -exponent);
+        const int zeros = std::min(Decimals, -exponent);
         text.append(zeros, '0');
-        for (int k = 0; k < 2 - zeros; ++k) text += digit(k);
+        for (int k = 0; k < Decimals - zeros; ++k) text += digit(k);
     } else {
-        text += digit(exponent);
-        text += digit(exponent + 1);
+        for (int k = 0; k < Decimals; ++k) text += digit(exponent + k);
     }
     return text;
 }

@@ -41,7 +41,7 @@ CalculationOutcome CalculateResult(std::string_view volFactorText, std::string_v
     const Extended extendedWidth(w);
     const double cube = StoreDouble(extendedWidth * extendedWidth * extendedWidth);
     double t = StoreDouble(ParseFloatText(volFactorText) * Extended(cube));
-    t = StoreDouble(Extended(t) / Extended(200));
+    t = StoreDouble(Extended(t) / Extended(MilligramsPerCarat));
     if (gravity.high > 0) weightHigh = StoreDouble(Extended(t) * Extended(gravity.high));
     const double weightLow = StoreDouble(Extended(t) * Extended(gravity.low));
 

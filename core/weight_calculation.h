@@ -13,6 +13,9 @@
 
 namespace quorin {
 
+// The metric carat: a mass in milligrams over this is the weight in carats.
+inline constexpr int MilligramsPerCarat = 200;
+
 // The largest weight shown, compared exactly with the double nearest 9999.99.
 inline constexpr double WeightLimit = 9999.99;
 
