@@ -7,6 +7,8 @@
 #include <QStringEncoder>
 #include <QStringList>
 #include <QtEndian>
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 #include <fontconfig/fontconfig.h>
@@ -69,12 +71,16 @@ QString AddFontFile(const QString& file) {
 constexpr int TenPointPixels = 16;
 constexpr char TenPointFamilyName[] = "MS Sans Serif 16px";
 
-quint16 Read16(const QByteArray& data, qsizetype at) {
-    return qFromBigEndian<quint16>(data.constData() + at);
+// Big-endian numbers of the file. The callers check the tables' bounds
+// first; one that would lie beyond the end still reads as 0, not past it.
+quint16 Read16(QByteArrayView data, qsizetype at) {
+    if (at < 0 || at > data.size() - 2) return 0;
+    return qFromBigEndian<quint16>(data.data() + at);
 }
 
-quint32 Read32(const QByteArray& data, qsizetype at) {
-    return qFromBigEndian<quint32>(data.constData() + at);
+quint32 Read32(QByteArrayView data, qsizetype at) {
+    if (at < 0 || at > data.size() - 4) return 0;
+    return qFromBigEndian<quint32>(data.data() + at);
 }
 
 // A table of a TrueType file: where its entry in the table directory is,
@@ -124,10 +130,15 @@ bool KeepOnlyStrike(QByteArray& font, int pixels) {
 // checksum is left as it was, since nothing that reads the font checks it.
 bool SetFamilyName(QByteArray& font, const QString& family) {
     constexpr qsizetype HeaderSize = 6, RecordSize = 12;
-    constexpr quint16 MacintoshPlatform = 1, FamilyName = 1, FullName = 4;
+    constexpr quint16 MacintoshPlatform = 1;
+    // The family, the full name, and the typographic and WWS families that a
+    // newer file may carry: any of them left unchanged would give the face
+    // the window font's family after all.
+    constexpr quint16 FamilyNames[] = {1, 4, 16, 21};
     const std::optional<FontTable> table = FindTable(font, "name");
     if (!table || table->length < HeaderSize) return false;
     QByteArray names = font.mid(table->offset, table->length);
+    if (names.size() < HeaderSize) return false;
     const qsizetype strings = Read16(names, 4);
     const qsizetype count = Read16(names, 2);
     if (HeaderSize + RecordSize * count > names.size() || strings > names.size()) return false;
@@ -136,7 +147,9 @@ bool SetFamilyName(QByteArray& font, const QString& family) {
     for (qsizetype i = 0; i < count; ++i) {
         const qsizetype record = HeaderSize + RecordSize * i;
         const quint16 name = Read16(names, record + 6);
-        if (name != FamilyName && name != FullName) continue;
+        if (std::find(std::begin(FamilyNames), std::end(FamilyNames), name) ==
+            std::end(FamilyNames))
+            continue;
         const QByteArray& text = Read16(names, record) == MacintoshPlatform ? roman : utf16;
         const qsizetype at = names.size() - strings;
         if (at + text.size() > 0xffff) return false;
@@ -162,7 +175,14 @@ QString AddTenPointFace(const QString& file) {
         return {};
     const int id = QFontDatabase::addApplicationFontFromData(font);
     if (id < 0) return {};
-    return QFontDatabase::applicationFontFamilies(id).value(0);
+    const QString family = QFontDatabase::applicationFontFamilies(id).value(0);
+    if (family != QLatin1String(TenPointFamilyName)) {
+        // A name the renaming missed: the face would join the window font's
+        // family and draw its 8 pt at 16 pixels.
+        QFontDatabase::removeApplicationFont(id);
+        return {};
+    }
+    return family;
 }
 
 const WindowFonts& Fonts() {
