@@ -36,10 +36,8 @@ cmake --build "$build" -j"$(nproc)"
 if [ "$tests" = ON ]; then
     # playwright-core at the version package-lock.json names; it drives
     # Debian's chromium and downloads no browser of its own.
-    if ! command -v npm >/dev/null; then
-        echo "build-web.sh: npm is missing (it comes with Node.js)" >&2
-        exit 1
-    fi
+    # Debian's nodejs comes without npm; a Node.js from elsewhere brings its own.
+    command -v npm >/dev/null || scripts/install-deps.sh npm
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 fi
 

@@ -48,12 +48,6 @@ EMSCRIPTEN_KEEPALIVE void quorin_set_thousands_separator(const char* regionalSet
     quorin::SetThousandsSeparator(regionalSetting ? regionalSetting : ",");
 }
 
-EMSCRIPTEN_KEEPALIVE const char* quorin_thousands_separator() {
-    static std::string separator;
-    separator = quorin::ThousandsSeparator();
-    return separator.c_str();
-}
-
 EMSCRIPTEN_KEEPALIVE int quorin_entry_count() {
     return static_cast<int>(quorin::MaterialEntries().size());
 }

@@ -61,12 +61,19 @@ function bindModel(m) {
             numericMode: m._quorin_material_numeric_mode(),
             changeFired: m._quorin_material_change_fired() !== 0,
         }),
+        // A NUL would end the C string early and leave a shorter text to be
+        // read; as the symbol the reports draw for it, the whole text is read
+        // and reported, as on the desktop.
         calculate: (volFactor, width, selectedEntry, material) =>
-            withCStrings([volFactor, width, material], (v, w, t) => ({
+            withCStrings([volFactor, width, material].map(visibleNul), (v, w, t) => ({
                 kind: m._quorin_calculate(v, w, selectedEntry, t),
                 text: text(m._quorin_calculation_text()),
             })),
     };
+}
+
+function visibleNul(text) {
+    return text.replace(/\0/g, '\u2400');
 }
 
 // ---- Key strokes -------------------------------------------------------------
@@ -115,9 +122,10 @@ function carriesUntypedText(event) {
 }
 
 // A box's text as the model reads it: one byte per character, position for
-// position, '?' for anything beyond ASCII.
+// position, '?' for anything beyond ASCII and for NUL, which would end the C
+// string the model is handed.
 function singleByteText(text) {
-    return text.replace(/[^\x00-\x7f]/g, '?');
+    return text.replace(/[^\x01-\x7f]/g, '?');
 }
 
 // The model saw '?' for characters beyond ASCII. Where it kept the text
@@ -256,7 +264,7 @@ class MainWindow {
     // method's committed text) is typed text too: each character goes through
     // the box's key rules as a stroke of its own. What an input method shows
     // while it composes is taken back when it commits.
-    takeTypedText(box, stroke) {
+    takeTypedText(box, stroke, { takesDrops = false } = {}) {
         let beforeComposing = null;
         box.addEventListener('beforeinput', (event) => {
             switch (event.inputType) {
@@ -279,6 +287,9 @@ class MainWindow {
                 case 'deleteContentForward':
                 case 'deleteWordForward':
                 case 'insertCompositionText':
+                    break;
+                case 'insertFromDrop':
+                    if (!takesDrops) event.preventDefault();
                     break;
                 default:
                     // Undo, drops, line breaks, word deletion: nothing a key rule judged.
@@ -308,13 +319,13 @@ class MainWindow {
     createMaterialBox() {
         const box = this.Material;
         box.addEventListener('keydown', (event) => this.MaterialKeyStroke(event));
-        this.takeTypedText(box, (code) => this.materialType(code));
+        // A drop lands as a paste does: unjudged, and the change handler runs.
+        this.takeTypedText(box, (code) => this.materialType(code), { takesDrops: true });
         box.addEventListener('input', (event) => {
             if (event.inputType === 'insertCompositionText') return;
             this.textEditedByUser();
             this.finishClipboardKey();
         });
-        box.addEventListener('drop', (event) => event.preventDefault());
         box.addEventListener('blur', () => this.closeList());
 
         this.MaterialDrop.addEventListener('mousedown', (event) => {

@@ -11,6 +11,6 @@ foreach(_file IN LISTS _quorin_e2e_tests)
   # One browser at a time: two machines' worth of Chromium on two cores
   # only makes each test slower.
   set_tests_properties(web.e2e.${_name} PROPERTIES
-    ENVIRONMENT "QUORIN_PAGE_DIR=${QUORIN_PAGE_DIR}"
+    ENVIRONMENT "QUORIN_PAGE_DIR=${QUORIN_PAGE_DIR};QUORIN_VERSION=${PROJECT_VERSION}"
     RUN_SERIAL TRUE TIMEOUT 600)
 endforeach()

@@ -5,6 +5,8 @@ import assert from 'node:assert/strict';
 import { controls, usePage } from './harness.mjs';
 
 const openPage = usePage();
+// The version the build put in the page, from the project's own definition.
+const version = process.env.QUORIN_VERSION;
 
 const focused = (locator) => locator.evaluate((element) => element === document.activeElement);
 
@@ -18,7 +20,8 @@ test('the About window shows its texts, formatted help and two links, and is mod
     const about = c.about;
     await about.waitFor();
 
-    for (const text of ['Quorin', 'Version 1.2', '© 2026 The Quorin developers',
+    assert.match(version ?? '', /^\d+\.\d+/, 'QUORIN_VERSION names the project version');
+    for (const text of ['Quorin', `Version ${version}`, '© 2026 The Quorin developers',
                         'Free software under the MIT License.',
                         'This software is based in part on the work of the Independent JPEG Group.'])
         assert.equal(await about.getByText(text, { exact: true }).count(), 1, text);

@@ -3,7 +3,7 @@
 // and both error reports.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { controls, selectedEntry, typeInto, usePage } from './harness.mjs';
+import { controls, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 
@@ -151,4 +151,37 @@ test('Clear Form restores the four texts, forgets the entry and keeps gravity en
     await page.keyboard.press('End');
     await page.keyboard.type('5');
     assert.equal(await c.material.inputValue(), 'Material5');
+});
+
+test('a NUL character pasted into a box is reported whole, drawn as its symbol', async (t) => {
+    const page = await openPage(t, { permissions: ['clipboard-read', 'clipboard-write'] });
+    const c = controls(page);
+    await fill(page, { volFactor: '.3', width: '8', material: 'qu' });
+    // box, text pasted with Shift+Insert (unfiltered), the report
+    const cases = [
+        ['width', '12\u00003.5', "'12\u24003.5' is not a valid floating point value."],
+        ['volFactor', '\u00008', "'\u24008' is not a valid floating point value."],
+    ];
+    for (const [name, text, expected] of cases) {
+        const box = c[name];
+        await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+        await selectAllIn(page, box);
+        await page.keyboard.press('Shift+Insert');
+        assert.equal(await box.inputValue(), text, `${name}: pasted whole`);
+        await c.calculate.click();
+        await c.message.waitFor();
+        assert.equal(await c.message.getByText(expected, { exact: true }).count(), 1, expected);
+        await c.message.getByRole('button', { name: 'OK' }).click();
+        await c.message.waitFor({ state: 'hidden' });
+        await typeInto(page, box, '8');
+    }
+
+    // In the material box the model reads the NUL as a character like any
+    // other: Backspace after it takes one character and leaves the rest.
+    await page.evaluate(() => navigator.clipboard.writeText('ab\u0000cd'));
+    await selectAllIn(page, c.material);
+    await page.keyboard.press('Control+v');
+    await page.keyboard.press('End');
+    await page.keyboard.press('Backspace');
+    assert.equal(await c.material.inputValue(), 'ab\u0000c');
 });

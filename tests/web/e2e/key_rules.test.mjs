@@ -234,3 +234,35 @@ test('text that comes without key strokes goes through the same rules, character
     assert.deepEqual(await boxState(c.material), { text: 'quartz 2.66', selected: 'artz 2.66', caret: 11 });
     assert.equal(await selectedEntry(page), 'quartz 2.66');
 });
+
+test('a drop lands in the material box as a paste does; the numeric boxes refuse it', async (t) => {
+    const page = await openPage(t);
+    const c = controls(page);
+    // Text dragged in from elsewhere: an element of the test's own that
+    // carries it as plain text.
+    await page.evaluate(() => {
+        const source = document.createElement('div');
+        source.id = 'drag-source';
+        source.textContent = 'dragged';
+        source.draggable = true;
+        Object.assign(source.style, { position: 'fixed', left: '0', bottom: '0', width: '80px' });
+        source.addEventListener('dragstart',
+                                (event) => event.dataTransfer.setData('text/plain', '-1e3x abc'));
+        document.body.append(source);
+    });
+    const source = page.locator('#drag-source');
+    await typeInto(page, c.volFactor, '.3');
+    await typeInto(page, c.material, 'qu');
+    assert.equal(await selectedEntry(page), 'quartz 2.66');
+
+    for (const name of ['volFactor', 'width']) {
+        const before = await c[name].inputValue();
+        await source.dragTo(c[name]);
+        assert.equal(await c[name].inputValue(), before, `${name} refuses the drop`);
+    }
+    // Dropped before the completed text: Chromium takes no drop onto the
+    // box's own selection.
+    await source.dragTo(c.material, { targetPosition: { x: 4, y: 8 } });
+    assert.equal(await c.material.inputValue(), '-1e3x abcquartz 2.66', 'dropped unjudged');
+    assert.equal(await selectedEntry(page), null, 'a drop is an edit, as a paste is');
+});
