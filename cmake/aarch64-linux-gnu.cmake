@@ -2,8 +2,9 @@
 # libraries installed beside the amd64 ones (multiarch):
 #
 #   dpkg --add-architecture arm64 && apt-get update
-#   apt-get install g++-aarch64-linux-gnu qemu-user qt6-base-dev:arm64 \
-#       qt6-qpa-plugins:arm64 libjpeg62-turbo-dev:arm64 libgtest-dev:arm64
+#   apt-get install g++-aarch64-linux-gnu qemu-user libboost-dev qt6-base-dev \
+#       qt6-base-dev:arm64 qt6-qpa-plugins:arm64 libjpeg62-turbo-dev:arm64 \
+#       libfontconfig-dev:arm64 libgtest-dev:arm64
 #   cmake -S . -B build/arm64 --toolchain cmake/aarch64-linux-gnu.cmake
 #
 # Tests run under qemu-aarch64, named here because these machines have no
