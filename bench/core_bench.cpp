@@ -12,39 +12,39 @@
 namespace {
 
 // What users type into the boxes.
-const std::vector<std::string> kTypicalTexts = {"8", ".300", "6.5", "2.66"};
-const std::vector<double> kTypicalWeights = {2.04288, 1.5653625, 0.768, 1234.5, 9999.99, 0.0};
+const std::vector<std::string> TypicalTexts = {"8", ".300", "6.5", "2.66"};
+const std::vector<double> TypicalWeights = {2.04288, 1.5653625, 0.768, 1234.5, 9999.99, 0.0};
 
 void BM_ParseFloatText(benchmark::State& state) {
     for (auto _ : state)
-        for (const auto& text : kTypicalTexts) benchmark::DoNotOptimize(quorin::ParseFloatText(text));
-    state.SetItemsProcessed(state.iterations() * kTypicalTexts.size());
+        for (const auto& text : TypicalTexts) benchmark::DoNotOptimize(quorin::ParseFloatText(text));
+    state.SetItemsProcessed(state.iterations() * TypicalTexts.size());
 }
 BENCHMARK(BM_ParseFloatText);
 
 void BM_strtold(benchmark::State& state) {
     for (auto _ : state)
-        for (const auto& text : kTypicalTexts)
+        for (const auto& text : TypicalTexts)
             benchmark::DoNotOptimize(std::strtold(text.c_str(), nullptr));
-    state.SetItemsProcessed(state.iterations() * kTypicalTexts.size());
+    state.SetItemsProcessed(state.iterations() * TypicalTexts.size());
 }
 BENCHMARK(BM_strtold);
 
 void BM_FormatCarats(benchmark::State& state) {
     for (auto _ : state)
-        for (double weight : kTypicalWeights) benchmark::DoNotOptimize(quorin::FormatCarats(weight));
-    state.SetItemsProcessed(state.iterations() * kTypicalWeights.size());
+        for (double weight : TypicalWeights) benchmark::DoNotOptimize(quorin::FormatCarats(weight));
+    state.SetItemsProcessed(state.iterations() * TypicalWeights.size());
 }
 BENCHMARK(BM_FormatCarats);
 
 void BM_snprintf(benchmark::State& state) {
     char buffer[64];
     for (auto _ : state)
-        for (double weight : kTypicalWeights) {
+        for (double weight : TypicalWeights) {
             std::snprintf(buffer, sizeof buffer, "%.2f", weight);
             benchmark::DoNotOptimize(buffer);
         }
-    state.SetItemsProcessed(state.iterations() * kTypicalWeights.size());
+    state.SetItemsProcessed(state.iterations() * TypicalWeights.size());
 }
 BENCHMARK(BM_snprintf);
 

@@ -7,7 +7,7 @@ namespace quorin {
 
 namespace {
 
-constexpr std::array<std::string_view, MaterialCount> kTable = {
+constexpr std::array<std::string_view, MaterialCount> Table = {
     "achroite (tourmaline),3.03,3.10",
     "actinolite,3.00,3.44",
     "adamite,4.32,4.48",
@@ -213,11 +213,11 @@ constexpr std::array<std::string_view, MaterialCount> kTable = {
     "zoisite,3.35",
 };
 
-static_assert(kTable.back() == "zoisite,3.35");
+static_assert(Table.back() == "zoisite,3.35");
 
 }  // namespace
 
-const std::array<std::string_view, MaterialCount>& MaterialTable() { return kTable; }
+const std::array<std::string_view, MaterialCount>& MaterialTable() { return Table; }
 
 std::string MaterialDisplayText(std::string_view line) {
     std::string text(line);

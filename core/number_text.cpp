@@ -36,7 +36,7 @@ struct BinaryPower {
     int exponent;
 };
 // clang-format off
-constexpr std::array<BinaryPower, 32> kPowersOfTenBits = {{
+constexpr std::array<BinaryPower, 32> PowersOfTenBits = {{
     {0x8000000000000000u, -63},  // 10^0
     {0xA000000000000000u, -60},  // 10^1
     {0xC800000000000000u, -57},  // 10^2
@@ -71,14 +71,14 @@ constexpr std::array<BinaryPower, 32> kPowersOfTenBits = {{
     {0xFC6F7C4045812296u, 39},   // 10^31
 }};
 // clang-format on
-constexpr int kLargestTablePower = 31;
+constexpr int LargestTablePower = 31;
 
 // A 64-bit integer and a power of two are both exact in the extended format.
 const std::array<Extended, 32>& PowersOfTen() {
     static const std::array<Extended, 32> powers = [] {
         std::array<Extended, 32> values;
         for (std::size_t k = 0; k < values.size(); ++k)
-            values[k] = ldexp(Extended(kPowersOfTenBits[k].significand), kPowersOfTenBits[k].exponent);
+            values[k] = ldexp(Extended(PowersOfTenBits[k].significand), PowersOfTenBits[k].exponent);
         return values;
     }();
     return powers;
@@ -91,15 +91,15 @@ bool Scale(Extended& value, std::int64_t p) {
     if (value == 0) return true;
     const auto& powersOfTen = PowersOfTen();
     if (p > 0) {
-        for (; p > kLargestTablePower; p -= kLargestTablePower) {
-            value *= powersOfTen[kLargestTablePower];
+        for (; p > LargestTablePower; p -= LargestTablePower) {
+            value *= powersOfTen[LargestTablePower];
             if (isinf(value)) return false;
         }
         value *= powersOfTen[p];
         return !isinf(value);
     }
-    for (; p < -kLargestTablePower; p += kLargestTablePower) {
-        value /= powersOfTen[kLargestTablePower];
+    for (; p < -LargestTablePower; p += LargestTablePower) {
+        value /= powersOfTen[LargestTablePower];
         if (value == 0) return true;
     }
     value /= powersOfTen[-p];

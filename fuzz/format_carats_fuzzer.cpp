@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::memcpy(&value, data, sizeof value);
     if (!std::isfinite(value)) return 0;
 
-    static constexpr const char* kSeparators[] = {",", ".", "", "\xE2\x80\xAF", "'"};
-    const char* separator = kSeparators[size > sizeof value ? data[sizeof value] % 5 : 0];
+    static constexpr const char* Separators[] = {",", ".", "", "\xE2\x80\xAF", "'"};
+    const char* separator = Separators[size > sizeof value ? data[sizeof value] % 5 : 0];
     quorin::SetThousandsSeparator(separator);
     const std::string text = quorin::FormatCarats(value);
     if (!quorin::fuzz::MatchesResultGrammar(text, separator, '.')) __builtin_trap();

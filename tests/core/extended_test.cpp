@@ -24,8 +24,8 @@
 namespace quorin {
 namespace {
 
-constexpr int kCases = QUORIN_EXTENDED_CASES;
-constexpr std::uint64_t kSeed = 20261216;
+constexpr int Cases = QUORIN_EXTENDED_CASES;
+constexpr std::uint64_t Seed = 20261216;
 
 // Random operands from the raw 64-bit generator only: its sequence is fixed
 // by the standard, the distributions' are not, and the digest below must be
@@ -126,8 +126,8 @@ bool SameBits(long double a, long double b) {
 long double Hardware(const Extended& value) { return static_cast<long double>(value); }
 
 TEST(ExtendedMatchesHardware, ConvertsToAndFromLongDoubleExactly) {
-    Operands random(kSeed);
-    for (int k = 0; k < kCases; ++k) {
+    Operands random(Seed);
+    for (int k = 0; k < Cases; ++k) {
         const long double value =
             std::ldexp(static_cast<long double>(random.Significand()), random.Int(-16382, 16383) - 63);
         const Extended ours(value);
@@ -145,21 +145,21 @@ bool HardwareRead(const std::string& digits, int pointAt, int exponent, long dou
     long double mantissa = 0;
     for (char digit : digits) mantissa = mantissa * 10 + (digit - '0');
     if (std::isinf(mantissa)) return false;
-    constexpr long double kPowers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
+    constexpr long double Powers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
                                        1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
                                        1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
                                        1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
     std::int64_t p = exponent - (static_cast<std::int64_t>(digits.size()) - pointAt);
     if (mantissa != 0 && p > 0) {
         for (; p > 31; p -= 31) {
-            mantissa *= kPowers[31];
+            mantissa *= Powers[31];
             if (std::isinf(mantissa)) return false;
         }
-        mantissa *= kPowers[p];
+        mantissa *= Powers[p];
         if (std::isinf(mantissa)) return false;
     } else if (mantissa != 0) {
-        for (; p < -31 && mantissa != 0; p += 31) mantissa /= kPowers[31];
-        if (mantissa != 0) mantissa /= kPowers[-p];
+        for (; p < -31 && mantissa != 0; p += 31) mantissa /= Powers[31];
+        if (mantissa != 0) mantissa /= Powers[-p];
     }
     value = mantissa;
     return true;
@@ -175,8 +175,8 @@ TEST(ExtendedMatchesHardware, ReadsDigitsAndScalesByPowersOfTen) {
         EXPECT_TRUE(Same(ParseFloatText("1e-" + std::to_string(k)), power)) << "10^-" << k;
     }
 
-    Operands random(kSeed + 1);
-    for (int k = 0; k < kCases; ++k) {
+    Operands random(Seed + 1);
+    for (int k = 0; k < Cases; ++k) {
         // Up to 19 digits are exact, beyond that every step rounds.
         std::string digits(random.Int(1, random.Coin() ? 19 : 26), '0');
         for (char& digit : digits) digit = static_cast<char>('0' + random.Int(0, 9));
@@ -197,8 +197,8 @@ TEST(ExtendedMatchesHardware, ReadsDigitsAndScalesByPowersOfTen) {
 }
 
 TEST(ExtendedMatchesHardware, CubesAWidth) {
-    Operands random(kSeed + 2);
-    for (int k = 0; k < kCases; ++k) {
+    Operands random(Seed + 2);
+    for (int k = 0; k < Cases; ++k) {
         // Subnormal widths to widths whose cube overflows (about 5.64e102 = 2^341.5).
         const double w = random.Int(0, 3) != 0 ? random.Double(-20, 40) : random.Double(-1074, 345);
         const Extended ours = Extended(w) * Extended(w) * Extended(w);
@@ -209,8 +209,8 @@ TEST(ExtendedMatchesHardware, CubesAWidth) {
 }
 
 TEST(ExtendedMatchesHardware, MultipliesAndDividesTheSteps) {
-    Operands random(kSeed + 3);
-    for (int k = 0; k < kCases; ++k) {
+    Operands random(Seed + 3);
+    for (int k = 0; k < Cases; ++k) {
         // Volume factor (any extended value) x cube, t / 200, t x gravity, and
         // a division of two random values as the scaling does.
         const Extended factor =
@@ -241,8 +241,8 @@ TEST(ExtendedMatchesHardware, MultipliesAndDividesTheSteps) {
 }
 
 TEST(ExtendedMatchesHardware, StoresIntoADoubleWithOneRounding) {
-    Operands random(kSeed + 4);
-    for (int k = 0; k < kCases; ++k) {
+    Operands random(Seed + 4);
+    for (int k = 0; k < Cases; ++k) {
         std::uint64_t significand = random.Significand();
         int exponent = 0;
         switch (random.Int(0, 3)) {
@@ -278,9 +278,9 @@ TEST(ExtendedMatchesHardware, StoresIntoADoubleWithOneRounding) {
 // the digest on x86, where the test also checks it against the hardware; on
 // any other processor the same texts must give the same bits.
 TEST(ExtendedEverywhere, CalculationStepsGiveTheX86Bits) {
-    constexpr std::uint64_t kX86Digest = 0x35B0C067F559BCB3u;
-    constexpr int kCalculations = 200000;
-    Operands random(kSeed + 5);
+    constexpr std::uint64_t X86Digest = 0x35B0C067F559BCB3u;
+    constexpr int Calculations = 200000;
+    Operands random(Seed + 5);
     auto text = [&] {
         std::string digits(random.Int(1, 21), '0');
         for (char& digit : digits) digit = static_cast<char>('0' + random.Int(0, 9));
@@ -291,7 +291,7 @@ TEST(ExtendedEverywhere, CalculationStepsGiveTheX86Bits) {
     auto fold = [&](const Stored& stored) {
         digest = (digest ^ stored.bits ^ (stored.overflow ? 0x9E3779B97F4A7C15u : 0)) * 0x100000001B3u;
     };
-    for (int k = 0; k < kCalculations; ++k) {
+    for (int k = 0; k < Calculations; ++k) {
         const std::string widthText = text();
         const std::string volumeText = text();
         const double gravity = random.Double(-2, 5);
@@ -314,7 +314,7 @@ TEST(ExtendedEverywhere, CalculationStepsGiveTheX86Bits) {
         ASSERT_EQ(t, Store(static_cast<long double>(std::bit_cast<double>(product.bits)) / 200));
 #endif
     }
-    EXPECT_EQ(digest, kX86Digest);
+    EXPECT_EQ(digest, X86Digest);
 }
 
 }  // namespace

@@ -311,20 +311,20 @@ class BigDecimal {
 public:
     explicit BigDecimal(std::uint64_t value) {
         while (value > 0) {
-            limbs_.push_back(static_cast<std::uint32_t>(value % kBase));
-            value /= kBase;
+            limbs_.push_back(static_cast<std::uint32_t>(value % Base));
+            value /= Base;
         }
     }
     void Multiply(std::uint32_t factor) {
         std::uint64_t carry = 0;
         for (auto& limb : limbs_) {
             const std::uint64_t product = std::uint64_t{limb} * factor + carry;
-            limb = static_cast<std::uint32_t>(product % kBase);
-            carry = product / kBase;
+            limb = static_cast<std::uint32_t>(product % Base);
+            carry = product / Base;
         }
         while (carry > 0) {
-            limbs_.push_back(static_cast<std::uint32_t>(carry % kBase));
-            carry /= kBase;
+            limbs_.push_back(static_cast<std::uint32_t>(carry % Base));
+            carry /= Base;
         }
     }
     std::string Digits() const {
@@ -337,7 +337,7 @@ public:
     }
 
 private:
-    static constexpr std::uint32_t kBase = 1000000000;
+    static constexpr std::uint32_t Base = 1000000000;
     std::vector<std::uint32_t> limbs_;
 };
 

@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kTextFont = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
+const QString TextFont = QStringLiteral("/usr/share/wine/fonts/ms_sans_serif.ttf");
 
 struct ModalRun {
     int result = -1;
@@ -109,7 +109,7 @@ private:
 };
 
 void AboutBoxTest::initTestCase() {
-    QVERIFY2(QFontDatabase::addApplicationFont(kTextFont) >= 0, qPrintable(kTextFont));
+    QVERIFY2(QFontDatabase::addApplicationFont(TextFont) >= 0, qPrintable(TextFont));
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &catcher, "open");
     QDesktopServices::setUrlHandler(QStringLiteral("http"), &catcher, "open");
 }
