@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <boost/multiprecision/cpp_int.hpp>
 
@@ -71,12 +72,13 @@ constexpr std::array<BinaryPower, 32> PowersOfTenBits = {{
     {0xFC6F7C4045812296u, 39},   // 10^31
 }};
 // clang-format on
-constexpr int LargestTablePower = 31;
+constexpr int LargestTablePower = static_cast<int>(PowersOfTenBits.size()) - 1;
+using PowerTable = std::array<Extended, PowersOfTenBits.size()>;
 
 // A 64-bit integer and a power of two are both exact in the extended format.
-const std::array<Extended, 32>& PowersOfTen() {
-    static const std::array<Extended, 32> powers = [] {
-        std::array<Extended, 32> values;
+const PowerTable& PowersOfTen() {
+    static const PowerTable powers = [] {
+        PowerTable values;
         for (std::size_t k = 0; k < values.size(); ++k)
             values[k] = ldexp(Extended(PowersOfTenBits[k].significand), PowersOfTenBits[k].exponent);
         return values;
@@ -255,9 +257,11 @@ int ExpandDigits(double magnitude, Expansion& digits) {
 }  // namespace
 
 ConversionError::ConversionError(std::string_view text)
-    : std::runtime_error("'" + std::string(text) + "' is not a valid floating point value"),
-      message_(std::make_shared<const std::string>("'" + std::string(text) +
-                                                   "' is not a valid floating point value")) {}
+    : ConversionError(std::make_shared<const std::string>(
+          "'" + std::string(text) + "' is not a valid floating point value")) {}
+
+ConversionError::ConversionError(std::shared_ptr<const std::string> message)
+    : std::runtime_error(*message), message_(std::move(message)) {}
 
 FloatOverflowError::FloatOverflowError() : std::runtime_error("Floating point overflow") {}
 

@@ -30,6 +30,7 @@ public:
     std::string_view message() const noexcept { return *message_; }
 
 private:
+    explicit ConversionError(std::shared_ptr<const std::string> message);
     std::shared_ptr<const std::string> message_;  // shared: copying an error must not throw
 };
 
