@@ -21,16 +21,24 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include <boost/multiprecision/cpp_bin_float.hpp>
 
 namespace quorin {
 
-// Expression templates off: each operation is evaluated, and so rounded, on
-// its own, as the hardware would; a*b+c is never fused into one rounding.
-using Extended = boost::multiprecision::number<
-    boost::multiprecision::cpp_bin_float<64, boost::multiprecision::digit_base_2, void,
-                                         std::int16_t, -16382, 16383>,
-    boost::multiprecision::et_off>;
+using Extended = boost::multiprecision::cpp_bin_float_double_extended;
+
+// Boost's name for this type; should a later Boost change what it stands for
+// (another exponent range, expression templates on), the build stops here
+// instead of the results changing quietly. Expression templates off: each
+// operation is evaluated, and so rounded, on its own, as the hardware would;
+// a*b+c is never fused into one rounding.
+static_assert(std::is_same_v<
+              Extended,
+              boost::multiprecision::number<
+                  boost::multiprecision::cpp_bin_float<64, boost::multiprecision::digit_base_2,
+                                                       void, std::int16_t, -16382, 16383>,
+                  boost::multiprecision::et_off>>);
 
 }  // namespace quorin
