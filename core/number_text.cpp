@@ -4,11 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
-#include <cstring>
+#include <ios>
 #include <utility>
-
-#include <boost/multiprecision/cpp_int.hpp>
 
 #include "ascii.h"
 
@@ -185,73 +182,20 @@ bool IsOneUtf8Character(std::string_view text) {
 
 // The decimal digits of a positive finite double rounded to 18 significant
 // digits, half to even; returns E, the number of digits before the point.
-// A double is m * 2^b with a 53-bit integer m, so its exact decimal value is
-// the integer m * 2^b (b >= 0) or m * 5^-b scaled by 10^b (b < 0): at most
-// 767 significant digits, which a big integer holds exactly on every
-// platform, whatever its C library's printf or to_chars can do.
+// Boost's scientific text of the exact value is correctly rounded from it,
+// ties to even, on every platform: it works on big integers (the double is
+// exact in Extended, subnormals too), not on the C library's printf or
+// to_chars, which the WebAssembly build lacks. Its text is
+// "d.<17 digits>e<sign><exponent>", e.g. 2.675 -> "2.67499999999999982e+00".
 int ExpandDigits(double magnitude, Expansion& digits) {
-    std::uint64_t bits = 0;
-    std::memcpy(&bits, &magnitude, sizeof bits);
-    const int biased = static_cast<int>(bits >> 52);
-    std::uint64_t significand = bits & ((std::uint64_t{1} << 52) - 1);
-    int binaryExponent = biased == 0 ? -1074 : biased - 1075;
-    if (biased != 0) significand |= std::uint64_t{1} << 52;
-    // Fewer factors of 5 to multiply in, the same value.
-    while ((significand & 1) == 0 && binaryExponent < 0) {
-        significand >>= 1;
-        ++binaryExponent;
-    }
-
-    using boost::multiprecision::cpp_int;
-    cpp_int exact = significand;
-    int pointShift = 0;  // value = exact * 10^pointShift
-    if (binaryExponent >= 0) {
-        exact <<= binaryExponent;
-    } else {
-        exact *= boost::multiprecision::pow(cpp_int(5), static_cast<unsigned>(-binaryExponent));
-        pointShift = binaryExponent;
-    }
-    // A long expansion is cut short first: the digits beyond the 20th or so
-    // are divided off, and all they can tell is whether they are all zero.
-    // 0.30102 < log10(2), so the estimated digit count is never too high and
-    // at most two too low: the quotient keeps at least 20 digits.
-    const auto bitCount = static_cast<int>(boost::multiprecision::msb(exact)) + 1;
-    const int estimatedDigits = bitCount * 30102 / 100000;
-    int droppedDigits = 0;
-    bool droppedAreZero = true;
-    if (estimatedDigits > 60) {
-        droppedDigits = estimatedDigits - 20;
-        cpp_int dropped;
-        boost::multiprecision::divide_qr(
-            exact, boost::multiprecision::pow(cpp_int(10), static_cast<unsigned>(droppedDigits)),
-            exact, dropped);
-        droppedAreZero = dropped == 0;
-    }
-    std::string expansion = exact.str();
-    int exponent = static_cast<int>(expansion.size()) + droppedDigits + pointShift;
-
-    if (expansion.size() > digits.size()) {
-        const char next = expansion[digits.size()];
-        const bool restIsZero =
-            droppedAreZero &&
-            expansion.find_first_not_of('0', digits.size() + 1) == std::string::npos;
-        const bool lastIsOdd = (expansion[digits.size() - 1] - '0') % 2 == 1;
-        expansion.resize(digits.size());
-        if (next > '5' || (next == '5' && (!restIsZero || lastIsOdd))) {
-            std::size_t k = expansion.size();
-            while (k > 0 && expansion[k - 1] == '9') expansion[--k] = '0';
-            if (k == 0) {
-                expansion.insert(expansion.begin(), '1');  // 999...9 rounds up to 1000...0
-                expansion.pop_back();
-                ++exponent;
-            } else {
-                ++expansion[k - 1];
-            }
-        }
-    }
-    expansion.resize(digits.size(), '0');
-    std::copy(expansion.begin(), expansion.end(), digits.begin());
-    return exponent;
+    const std::string text =
+        Extended(magnitude).str(ExpansionDigits - 1, std::ios_base::scientific);
+    digits[0] = text[0];
+    std::copy_n(text.begin() + 2, ExpansionDigits - 1, digits.begin() + 1);
+    const std::size_t at = ExpansionDigits + 2;  // the exponent's sign, past the 'e'
+    int exponent = 0;
+    for (std::size_t k = at + 1; k < text.size(); ++k) exponent = exponent * 10 + (text[k] - '0');
+    return (text[at] == '-' ? -exponent : exponent) + 1;
 }
 
 }  // namespace
