@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <boost/multiprecision/cpp_int.hpp>
+
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -116,6 +119,34 @@ TEST(ParseFloatText, LargeScalesStayWithinTheDoubleRounding) {
     }
 }
 #endif  // LDBL_MANT_DIG == 64
+
+// "1ek" is 1 times the table's power of ten, so it is that power unchanged;
+// each must be 10^k rounded to the nearest 64-bit significand, ties to even,
+// judged exactly against the big integer 10^k.
+TEST(ParseFloatText, PowersOfTenUpToTheTableLimitAreTheNearestExtendedValues) {
+    using boost::multiprecision::cpp_int;
+    for (unsigned k = 0; k <= 31; ++k) {
+        SCOPED_TRACE("10^" + std::to_string(k));
+        const Extended power = ParseFloatText("1e" + std::to_string(k));
+        int exponent = 0;
+        const Extended fraction = frexp(power, &exponent);  // power = fraction x 2^exponent
+        const auto significand = ldexp(fraction, 64).convert_to<std::uint64_t>();
+        ASSERT_EQ(ldexp(Extended(significand), exponent - 64), power);
+        ASSERT_GE(significand, std::uint64_t{1} << 63);
+
+        // Both sides times 2^shift, so that the unit in the last place, 2^(exponent - 64),
+        // is an integer too.
+        const int unitExponent = exponent - 64;
+        const unsigned shift = unitExponent < 0 ? static_cast<unsigned>(-unitExponent) : 0;
+        const cpp_int unit = cpp_int(1) << static_cast<unsigned>(unitExponent + static_cast<int>(shift));
+        const cpp_int ours = cpp_int(significand) * unit;
+        const cpp_int exact = boost::multiprecision::pow(cpp_int(10), k) << shift;
+        const cpp_int twiceError = 2 * abs(ours - exact);
+        EXPECT_TRUE(twiceError < unit || (twiceError == unit && significand % 2 == 0))
+            << "significand " << std::hex << significand << ", off by " << std::dec
+            << twiceError << "/2 of a unit of " << unit;
+    }
+}
 
 TEST(ParseFloatText, NegativeZeroKeepsItsSign) {
     EXPECT_TRUE(signbit(ParseFloatText("-.")));
