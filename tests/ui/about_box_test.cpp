@@ -533,8 +533,8 @@ void AboutBoxTest::centred_position() {
     QCOMPARE(CentredOnScreen(screen, outer), expected);
 }
 
-// Qt 6.4's rich-text paste crashed on an empty clipboard; the help text
-// must simply take nothing, and still take real text.
+// Qt 6.4's rich-text paste crashes on an empty clipboard; the help text
+// must simply take nothing, and still take real text, whatever the Qt.
 void AboutBoxTest::paste_into_help_text_from_an_empty_clipboard_does_nothing() {
     const QString before = box->HelpText->toPlainText();
     box->HelpText->setFocus();
