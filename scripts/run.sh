@@ -3,7 +3,8 @@
 #
 #   scripts/run.sh
 #
-# Installs the Debian packages it needs first, but only when one is missing.
+# Installs the Debian packages it needs first, but only when one is missing
+# (through scripts/install-deps.sh; with sudo when not run as root).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,34 +12,13 @@ build="$root/build/release"
 
 # What building and showing the window needs. qt6-base-dev brings the GL and
 # Vulkan headers that Qt's CMake files look for; libfontconfig-dev is for
-# finding the window font; the tests directory, which every configure reads,
-# needs GoogleTest; the core needs Boost's headers; fonts-wine has MS Sans
-# Serif, the window's font, and fonts-liberation stands in for Arial.
-packages="cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev libjpeg62-turbo-dev libfontconfig-dev
-  libgtest-dev libboost-dev fonts-wine fonts-liberation"
+# finding the window font; the core needs Boost's headers; fonts-wine has MS
+# Sans Serif, the window's font, and fonts-liberation stands in for Arial.
+# The tests are not built, so GoogleTest is not needed.
+"$root/scripts/install-deps.sh" cmake make g++ qt6-base-dev qt6-qpa-plugins libgl-dev \
+  libjpeg62-turbo-dev libfontconfig-dev libboost-dev fonts-wine fonts-liberation
 
-missing=""
-for package in $packages; do
-  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $package"
-  fi
-done
-if [ -n "$missing" ]; then
-  echo "Installing:$missing"
-  if [ "$(id -u)" -eq 0 ]; then
-    sudo=""
-  elif command -v sudo >/dev/null 2>&1; then
-    sudo="sudo"
-  else
-    echo "run.sh: these packages are missing and neither root nor sudo is available:$missing" >&2
-    exit 1
-  fi
-  $sudo apt-get update
-  # shellcheck disable=SC2086  # one word per package
-  $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends $missing
-fi
-
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORIN_BUILD_BENCH=OFF
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORIN_BUILD_TESTS=OFF -DQUORIN_BUILD_BENCH=OFF
 cmake --build "$build" --target quorin -j "$(nproc)"
 program="$build/ui/quorin"
 

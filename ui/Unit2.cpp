@@ -60,10 +60,14 @@ void PlaceWrappingLabel(QLabel* label, int left, int top, int width) {
                        label->heightForWidth(place.width()));
 }
 
-// Qt 6.4's QTextEdit reads the first format of the clipboard without asking
-// whether there is one, so pasting from an empty clipboard (Ctrl+V,
-// Shift+Insert, or the middle button with nothing selected on X11) crashes.
-// An empty clipboard has nothing to paste.
+// Qt 6.4's QTextEdit (QWidgetTextControl::insertFromMimeData) reads the
+// first format of the pasted data without asking whether there is one, so
+// pasting from an empty clipboard (Ctrl+V, Shift+Insert, or the middle button
+// with nothing selected on X11) crashes. An empty clipboard has nothing to
+// paste. Built with Qt 6.5 or later the plain QTextEdit is used; the about
+// box test pastes from an empty clipboard on every Qt, and the version bound
+// moves up if that Qt still crashes.
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 class HelpTextEdit : public QTextEdit {
 public:
     using QTextEdit::QTextEdit;
@@ -73,6 +77,9 @@ protected:
         if (source && !source->formats().isEmpty()) QTextEdit::insertFromMimeData(source);
     }
 };
+#else
+using HelpTextEdit = QTextEdit;
+#endif
 
 void SetUnderline(QLabel* label, bool underline) {
     QFont font = label->font();

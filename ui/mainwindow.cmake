@@ -8,7 +8,7 @@ add_library(quorin_mainwindow STATIC
   quorin_style.cpp quorin_style.h
   typed_character.cpp typed_character.h)
 target_include_directories(quorin_mainwindow PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorin_mainwindow PUBLIC Qt6::Widgets quorin_core quorin_filters quorin_about)
+target_link_libraries(quorin_mainwindow PUBLIC Qt6::Widgets quorin_core quorin_filters quorin_window quorin_about)
 
 add_executable(quorin main.cpp)
 target_link_libraries(quorin PRIVATE quorin_mainwindow)

@@ -5,8 +5,9 @@
 // title bar draws a maximise button whatever the window asks for, and
 // showMaximized() asks too). xdg-shell then requires the window to take
 // exactly the maximised size it was given, and a strict compositor (weston)
-// ends the connection when it does not. Qt 6.4 clamps that size to the
-// window's limits, so the window would commit its limited size and the
+// ends the connection when it does not. Qt 6.4's Wayland plugin clamps the
+// size of an xdg-shell configure to the window's minimum and maximum size,
+// maximised or not, so the window would commit its limited size and the
 // program would end with a protocol error.
 //
 // A window followed here drops its maximum size on the platform window as
@@ -18,7 +19,10 @@
 //   showMaximized() on a 401 x 170 window -> the compositor's maximised size
 //   showNormal() afterwards               -> 401 x 170 again, limits as before
 //
-// On any other platform nothing changes.
+// On any other platform nothing changes. Built with Qt 6.5 or later, the
+// follower is left out: e2e.wayland (on weston, which enforces the size)
+// shows whether that Qt still clamps, and the version bound in
+// wayland_window_states.cpp moves up if it does.
 #pragma once
 
 class QWidget;

@@ -137,7 +137,7 @@ public:
         if (display_) XCloseDisplay(display_);
     }
 
-    bool Connect() {
+    bool connect() {
         display_ = XOpenDisplay(nullptr);
         if (!display_) {
             std::fprintf(stderr, "startup_probe: cannot open display \"%s\"\n",
@@ -155,13 +155,13 @@ public:
         XSelectInput(display_, root_, SubstructureNotifyMask);
         XDamageCreate(display_, root_, XDamageReportRawRectangles);
         XSync(display_, False);
-        XSetErrorHandler(IgnoreError);  // a window may vanish between event and query
+        XSetErrorHandler(ignoreError);  // a window may vanish between event and query
         return true;
     }
 
     // One run of `path`; nothing when it failed (said on stderr).
-    std::optional<Figures> Run(const std::string& path) {
-        Drain();
+    std::optional<Figures> run(const std::string& path) {
+        drain();
         const double start = NowMs();
         const pid_t pid = fork();
         if (pid < 0) {
@@ -182,12 +182,12 @@ public:
         window_ = None;
         mappedAt_ = paintedAt_ = 0;
         const bool shown =
-            WaitFor([this] { return paintedAt_ > 0; }, start + options_.timeoutMs, pid);
-        if (shown) WaitFor([] { return false; }, NowMs() + options_.settleMs, pid);
+            waitFor([this] { return paintedAt_ > 0; }, start + options_.timeoutMs, pid);
+        if (shown) waitFor([] { return false; }, NowMs() + options_.settleMs, pid);
         const long hwmKb = PeakResidentKb(pid);
         rusage usage{};
-        const int status = End(pid, usage);
-        WaitForWindowGone();
+        const int status = end(pid, usage);
+        waitForWindowGone();
 
         if (!shown) {
             if (exited_)
@@ -209,9 +209,9 @@ public:
     }
 
 private:
-    static int IgnoreError(Display*, XErrorEvent*) { return 0; }
+    static int ignoreError(Display*, XErrorEvent*) { return 0; }
 
-    void Handle(const XEvent& event) {
+    void handle(const XEvent& event) {
         if (event.type == MapNotify && event.xmap.event == root_ && !event.xmap.override_redirect &&
             window_ == None) {
             mappedAt_ = NowMs();
@@ -227,30 +227,30 @@ private:
         } else if (event.type == damageEvent_ + XDamageNotify && window_ != None &&
                    paintedAt_ == 0) {
             const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
-            if (Overlaps(damage.area, place_)) paintedAt_ = NowMs();
+            if (overlaps(damage.area, place_)) paintedAt_ = NowMs();
         }
     }
 
-    static bool Overlaps(const XRectangle& a, const XRectangle& b) {
+    static bool overlaps(const XRectangle& a, const XRectangle& b) {
         return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
                b.y < a.y + a.height;
     }
 
-    void Drain() {
+    void drain() {
         while (XPending(display_)) {
             XEvent event;
             XNextEvent(display_, &event);
-            Handle(event);
+            handle(event);
         }
     }
 
     // Handles events until done() or the deadline; false at the deadline or
     // when the process has ended on its own.
     template <class Done>
-    bool WaitFor(Done done, double deadline, pid_t pid) {
+    bool waitFor(Done done, double deadline, pid_t pid) {
         exited_ = false;
         for (;;) {
-            Drain();
+            drain();
             if (done()) return true;
             siginfo_t ended{};
             if (waitid(P_PID, id_t(pid), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
@@ -267,7 +267,7 @@ private:
     }
 
     // Ends the process (if it still runs) and reaps it; its wait status.
-    int End(pid_t pid, rusage& usage) {
+    int end(pid_t pid, rusage& usage) {
         int status = 0;
         kill(pid, SIGTERM);
         for (int waited = 0; waited < 2000; waited += 10) {
@@ -281,12 +281,12 @@ private:
 
     // The server frees a client's windows only once it sees the connection
     // closed; the next run must start on an empty screen.
-    void WaitForWindowGone() {
+    void waitForWindowGone() {
         if (window_ == None) return;
         windowGone_ = false;
         const double deadline = NowMs() + 2000;
         while (!windowGone_ && NowMs() < deadline) {
-            Drain();
+            drain();
             if (windowGone_) break;
             pollfd x{ConnectionNumber(display_), POLLIN, 0};
             poll(&x, 1, 20);
@@ -337,11 +337,11 @@ void PrintRun(const std::string& label, int run, const Figures& f) {
 struct Row {
     const char* name;
     double Figures::*field;
-    bool target;  // held to kTarget times the floor
+    bool target;  // held to TargetRatio times the floor
 };
 
-constexpr double kTarget = 1.2;
-constexpr Row kRows[] = {{"window mapped (ms)", &Figures::mappedMs, true},
+constexpr double TargetRatio = 1.2;
+constexpr Row Rows[] = {{"window mapped (ms)", &Figures::mappedMs, true},
                          {"first paint (ms)", &Figures::paintMs, true},
                          {"peak resident (MiB)", &Figures::peakMiB, true},
                          {"CPU time (ms)", &Figures::cpuMs, false}};
@@ -368,7 +368,7 @@ void PrintTables(const Options& options, const std::vector<std::string>& labels,
     std::printf("\n%-22s", "runs");
     for (const auto& runs : figures) std::printf(" %14zu", runs.size());
     std::printf("\n");
-    for (const Row& row : kRows) {
+    for (const Row& row : Rows) {
         std::printf("%-22s", row.name);
         for (const auto& runs : figures) std::printf(" %14.1f", Median(Column(runs, row.field)));
         std::printf("\n");
@@ -376,13 +376,13 @@ void PrintTables(const Options& options, const std::vector<std::string>& labels,
 
     std::printf("\n%-22s", ("ratio to " + labels[floor]).c_str());
     for (std::size_t p = 0; p < floor; ++p) std::printf(" %14s", labels[p].c_str());
-    std::printf("   target %.1f\n", kTarget);
-    for (const Row& row : kRows) {
+    std::printf("   target %.1f\n", TargetRatio);
+    for (const Row& row : Rows) {
         std::printf("%-22s", row.name);
         const double floorMedian = Median(Column(figures[floor], row.field));
         for (std::size_t p = 0; p < floor; ++p) {
             const double ratio = Median(Column(figures[p], row.field)) / floorMedian;
-            std::printf(" %9.2f %-4s", ratio, !row.target ? "" : ratio <= kTarget ? "met" : "over");
+            std::printf(" %9.2f %-4s", ratio, !row.target ? "" : ratio <= TargetRatio ? "met" : "over");
         }
         std::printf("\n");
     }
@@ -390,7 +390,7 @@ void PrintTables(const Options& options, const std::vector<std::string>& labels,
     std::printf("\n%-22s", "spread (min..max)");
     for (const std::string& label : labels) std::printf(" %14s", label.c_str());
     std::printf("\n");
-    for (const Row& row : kRows) {
+    for (const Row& row : Rows) {
         std::printf("%-22s", row.name);
         for (const auto& runs : figures) {
             const std::vector<double> values = Column(runs, row.field);
@@ -408,7 +408,7 @@ void PrintTables(const Options& options, const std::vector<std::string>& labels,
 int main(int argc, char** argv) {
     const Options options = ReadOptions(argc, argv);
     Probe probe(options);
-    if (!probe.Connect()) return 1;
+    if (!probe.connect()) return 1;
 
     const std::size_t count = options.programs.size();
     std::vector<std::string> labels;
@@ -421,7 +421,7 @@ int main(int argc, char** argv) {
     // first use.
     for (int run = -options.warmup; run < options.runs && failures <= options.runs; ++run) {
         for (std::size_t p = 0; p < count; ++p) {
-            const std::optional<Figures> f = probe.Run(Path(options.programs[p]));
+            const std::optional<Figures> f = probe.run(Path(options.programs[p]));
             if (!f) {
                 ++failures;
                 continue;

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -78,6 +77,12 @@ std::uint64_t BitsOf(double value) {
     return bits;
 }
 
+double DoubleOf(std::uint64_t bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 Stored Store(const Extended& value) {
     try {
         return {BitsOf(StoreDouble(value)), false};
@@ -89,7 +94,7 @@ Stored Store(const Extended& value) {
 #if LDBL_MANT_DIG == 64
 
 std::ostream& operator<<(std::ostream& out, const Stored& stored) {
-    return stored.overflow ? out << "overflow" : out << std::hexfloat << std::bit_cast<double>(stored.bits);
+    return stored.overflow ? out << "overflow" : out << std::hexfloat << DoubleOf(stored.bits);
 }
 
 // Extended value significand x 2^(exponent - 63), exact in its normal range.
@@ -298,20 +303,20 @@ TEST(ExtendedEverywhere, CalculationStepsGiveTheX86Bits) {
         const Stored width = Store(ParseFloatText(widthText));
         fold(width);
         if (width.overflow) continue;
-        const Extended w(std::bit_cast<double>(width.bits));
+        const Extended w(DoubleOf(width.bits));
         const Stored cube = Store(w * w * w);
         fold(cube);
         if (cube.overflow) continue;
-        const Stored product = Store(ParseFloatText(volumeText) * Extended(std::bit_cast<double>(cube.bits)));
+        const Stored product = Store(ParseFloatText(volumeText) * Extended(DoubleOf(cube.bits)));
         fold(product);
         if (product.overflow) continue;
-        const Stored t = Store(Extended(std::bit_cast<double>(product.bits)) / Extended(200));
+        const Stored t = Store(Extended(DoubleOf(product.bits)) / Extended(200));
         fold(t);
-        fold(Store(Extended(std::bit_cast<double>(t.bits)) * Extended(gravity)));
+        fold(Store(Extended(DoubleOf(t.bits)) * Extended(gravity)));
 #if LDBL_MANT_DIG == 64
-        const long double hardwareWidth = std::bit_cast<double>(width.bits);
+        const long double hardwareWidth = DoubleOf(width.bits);
         ASSERT_EQ(cube, Store(hardwareWidth * hardwareWidth * hardwareWidth)) << widthText;
-        ASSERT_EQ(t, Store(static_cast<long double>(std::bit_cast<double>(product.bits)) / 200));
+        ASSERT_EQ(t, Store(static_cast<long double>(DoubleOf(product.bits)) / 200));
 #endif
     }
     EXPECT_EQ(digest, X86Digest);

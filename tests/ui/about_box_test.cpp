@@ -260,23 +260,18 @@ void AboutBoxTest::help_text_paragraphs_data() {
     const QColor red(255, 0, 0);
     const QColor blue(0, 0, 255);
     const QString box;
-    QTest::newRow("1 heading") << 1 << "Using the Quorin:" << centred << 10.0 << red
-                               << TenPointFamily();
+    // clang-format off
+    QTest::newRow("1 heading") << 1 << "Using the Quorin:" << centred << 10.0 << red << TenPointFamily();
     QTest::newRow("2 empty") << 2 << "" << left << 8.0 << blue << box;
-    QTest::newRow("3 volume factor")
-        << 3 << "1. Enter the design Volume Factor (Volume/Width³) from GemCad." << left << 8.0
-        << blue << box;
+    QTest::newRow("3 volume factor") << 3 << "1. Enter the design Volume Factor (Volume/Width³) from GemCad." << left << 8.0 << blue << box;
     QTest::newRow("4 empty") << 4 << "" << left << 8.0 << blue << box;
-    QTest::newRow("5 width") << 5 << "2. Enter the Width in millimeters." << left << 8.0 << blue
-                             << box;
+    QTest::newRow("5 width") << 5 << "2. Enter the Width in millimeters." << left << 8.0 << blue << box;
     QTest::newRow("6 empty") << 6 << "" << left << 8.0 << blue << box;
-    QTest::newRow("7 material") << 7 << "3. Sellect the type of Material you are cutting." << left
-                                << 8.0 << blue << box;
+    QTest::newRow("7 material") << 7 << "3. Sellect the type of Material you are cutting." << left << 8.0 << blue << box;
     QTest::newRow("8 empty") << 8 << "" << left << 8.0 << blue << box;
-    QTest::newRow("9 calculate")
-        << 9 << "4. Click the Calculate button. Quorin will calculate up to 9,999.99 carats."
-        << left << 8.0 << blue << box;
+    QTest::newRow("9 calculate") << 9 << "4. Click the Calculate button. Quorin will calculate up to 9,999.99 carats." << left << 8.0 << blue << box;
     QTest::newRow("10 empty, caret") << 10 << "" << left << 8.0 << blue << box;
+    // clang-format on
 }
 
 void AboutBoxTest::help_text_paragraphs() {
@@ -366,10 +361,10 @@ void AboutBoxTest::help_text_opens_at_its_heading() {
 void AboutBoxTest::pointing_at_a_link_underlines_only_that_link_data() {
     QTest::addColumn<QString>("pointed");
     QTest::addColumn<QString>("other");
-    QTest::newRow("e-mail") << "LabelEmail"
-                            << "LabelWebsite";
-    QTest::newRow("website") << "LabelWebsite"
-                             << "LabelEmail";
+    // clang-format off
+    QTest::newRow("e-mail") << "LabelEmail" << "LabelWebsite";
+    QTest::newRow("website") << "LabelWebsite" << "LabelEmail";
+    // clang-format on
 }
 
 void AboutBoxTest::pointing_at_a_link_underlines_only_that_link() {
@@ -442,12 +437,10 @@ void AboutBoxTest::no_underline_survives_closing() {
 void AboutBoxTest::each_click_hands_exactly_one_url_data() {
     QTest::addColumn<QString>("link");
     QTest::addColumn<QUrl>("url");
-    QTest::newRow("e-mail") << "LabelEmail"
-                            << QUrl(QStringLiteral("mailto:") +
-                                    QLatin1String(quorin::ContactEmail));
-    QTest::newRow("website") << "LabelWebsite"
-                             << QUrl(QStringLiteral("http://") +
-                                     QLatin1String(quorin::WebsiteHost));
+    // clang-format off
+    QTest::newRow("e-mail") << "LabelEmail" << QUrl(QStringLiteral("mailto:") + QLatin1String(quorin::ContactEmail));
+    QTest::newRow("website") << "LabelWebsite" << QUrl(QStringLiteral("http://") + QLatin1String(quorin::WebsiteHost));
+    // clang-format on
 }
 
 void AboutBoxTest::each_click_hands_exactly_one_url() {
@@ -524,15 +517,13 @@ void AboutBoxTest::centred_position_data() {
     QTest::addColumn<QRect>("screen");
     QTest::addColumn<QSize>("outer");
     QTest::addColumn<QPoint>("expected");
-    QTest::newRow("framed, 1280 x 1024")
-        << QRect(0, 0, 1280, 1024) << QSize(260, 413) << QPoint(510, 305);
-    QTest::newRow("odd differences round down")
-        << QRect(0, 0, 1025, 769) << QSize(258, 388) << QPoint(383, 190);
-    QTest::newRow("screen smaller than the window")
-        << QRect(0, 0, 200, 300) << QSize(260, 413) << QPoint(0, 0);
+    // clang-format off
+    QTest::newRow("framed, 1280 x 1024") << QRect(0, 0, 1280, 1024) << QSize(260, 413) << QPoint(510, 305);
+    QTest::newRow("odd differences round down") << QRect(0, 0, 1025, 769) << QSize(258, 388) << QPoint(383, 190);
+    QTest::newRow("screen smaller than the window") << QRect(0, 0, 200, 300) << QSize(260, 413) << QPoint(0, 0);
     QTest::newRow("narrower only") << QRect(0, 0, 200, 1000) << QSize(260, 413) << QPoint(0, 293);
-    QTest::newRow("second screen to the right")
-        << QRect(1280, 0, 1024, 768) << QSize(258, 388) << QPoint(1280 + 383, 190);
+    QTest::newRow("second screen to the right") << QRect(1280, 0, 1024, 768) << QSize(258, 388) << QPoint(1280 + 383, 190);
+    // clang-format on
 }
 
 void AboutBoxTest::centred_position() {
@@ -542,8 +533,8 @@ void AboutBoxTest::centred_position() {
     QCOMPARE(CentredOnScreen(screen, outer), expected);
 }
 
-// Qt 6.4's rich-text paste crashed on an empty clipboard; the help text
-// must simply take nothing, and still take real text.
+// Qt 6.4's rich-text paste crashes on an empty clipboard; the help text
+// must simply take nothing, and still take real text, whatever the Qt.
 void AboutBoxTest::paste_into_help_text_from_an_empty_clipboard_does_nothing() {
     const QString before = box->HelpText->toPlainText();
     box->HelpText->setFocus();

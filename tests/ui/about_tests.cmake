@@ -10,7 +10,7 @@ add_test(NAME ui.jpeg_picture COMMAND jpeg_picture_test)
 
 # The window font where fontconfig knows a copy of it.
 add_executable(window_font_test window_font_test.cpp)
-target_link_libraries(window_font_test PRIVATE quorin_about Qt6::Test)
+target_link_libraries(window_font_test PRIVATE quorin_window Qt6::Test)
 add_test(NAME ui.window_font COMMAND window_font_test)
 
 set_tests_properties(ui.about_box ui.jpeg_picture ui.window_font PROPERTIES

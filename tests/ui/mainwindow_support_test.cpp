@@ -92,12 +92,12 @@ void SupportTest::cleanup() {
 void SupportTest::plainMessageCloses_data() {
     QTest::addColumn<DialogWatcher::Close>("how");
     QTest::addColumn<int>("result");
+    // clang-format off
     QTest::newRow("OK clicked") << DialogWatcher::Close::ClickButton << int(QDialog::Accepted);
-    QTest::newRow("Enter, OK is the default")
-        << DialogWatcher::Close::PressEnter << int(QDialog::Accepted);
-    QTest::newRow("Esc, OK is also cancel")
-        << DialogWatcher::Close::PressEscape << int(QDialog::Rejected);
+    QTest::newRow("Enter, OK is the default") << DialogWatcher::Close::PressEnter << int(QDialog::Accepted);
+    QTest::newRow("Esc, OK is also cancel") << DialogWatcher::Close::PressEscape << int(QDialog::Rejected);
     QTest::newRow("window closed") << DialogWatcher::Close::CloseWindow << int(QDialog::Rejected);
+    // clang-format on
 }
 
 void SupportTest::plainMessageCloses() {
@@ -155,13 +155,11 @@ void SupportTest::plainMessageWrapsAtHalfTheScreen() {
 void SupportTest::reportErrorThroughGuard_data() {
     QTest::addColumn<QString>("errorKind");
     QTest::addColumn<QString>("report");
-    QTest::newRow("conversion error gains a full stop")
-        << "conversion"
-        << "'12a' is not a valid floating point value.";
-    QTest::newRow("overflow gains a full stop") << "overflow"
-                                                << "Floating point overflow.";
-    QTest::newRow("message ending in ! stays") << "exclaims"
-                                               << "Not again!";
+    // clang-format off
+    QTest::newRow("conversion error gains a full stop") << "conversion" << "'12a' is not a valid floating point value.";
+    QTest::newRow("overflow gains a full stop") << "overflow" << "Floating point overflow.";
+    QTest::newRow("message ending in ! stays") << "exclaims" << "Not again!";
+    // clang-format on
 }
 
 void SupportTest::reportErrorThroughGuard() {
@@ -227,38 +225,29 @@ void SupportTest::typedCharacter_data() {
     QTest::addColumn<int>("typed");  // -1: the key types nothing
 
     const Qt::KeyboardModifiers none;
+    // clang-format off
     QTest::newRow("digit") << int(Qt::Key_5) << none << "5" << int('5');
     QTest::newRow("point") << int(Qt::Key_Period) << none << "." << int('.');
     QTest::newRow("space") << int(Qt::Key_Space) << none << " " << int(' ');
     QTest::newRow("lower case letter") << int(Qt::Key_Q) << none << "q" << int('q');
-    QTest::newRow("capital with Shift")
-        << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "Q" << int('Q');
-    QTest::newRow("keypad digit") << int(Qt::Key_7) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                  << "7" << int('7');
-    QTest::newRow("Ctrl+C as a test sends it, text c")
-        << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << "c" << 3;
-    QTest::newRow("Ctrl+C as X11 sends it")
-        << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << "\x03" << 3;
-    QTest::newRow("Ctrl+Shift+V") << int(Qt::Key_V)
-                                  << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier)
-                                  << "V" << 22;
-    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::ControlModifier) << "x"
-                            << 24;
-    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier) << "z"
-                            << 26;
+    QTest::newRow("capital with Shift") << int(Qt::Key_Q) << Qt::KeyboardModifiers(Qt::ShiftModifier) << "Q" << int('Q');
+    QTest::newRow("keypad digit") << int(Qt::Key_7) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "7" << int('7');
+    QTest::newRow("Ctrl+C as a test sends it, text c") << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << "c" << 3;
+    QTest::newRow("Ctrl+C as X11 sends it") << int(Qt::Key_C) << Qt::KeyboardModifiers(Qt::ControlModifier) << "\x03" << 3;
+    QTest::newRow("Ctrl+Shift+V") << int(Qt::Key_V) << Qt::KeyboardModifiers(Qt::ControlModifier | Qt::ShiftModifier) << "V" << 22;
+    QTest::newRow("Ctrl+X") << int(Qt::Key_X) << Qt::KeyboardModifiers(Qt::ControlModifier) << "x" << 24;
+    QTest::newRow("Ctrl+Z") << int(Qt::Key_Z) << Qt::KeyboardModifiers(Qt::ControlModifier) << "z" << 26;
     QTest::newRow("Backspace") << int(Qt::Key_Backspace) << none << "\x08" << 8;
     QTest::newRow("Return") << int(Qt::Key_Return) << none << "\r" << 13;
-    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier)
-                                  << "\r" << 13;
+    QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << Qt::KeyboardModifiers(Qt::KeypadModifier) << "\r" << 13;
     QTest::newRow("Escape") << int(Qt::Key_Escape) << none << "\x1b" << 27;
     QTest::newRow("Tab moves the focus") << int(Qt::Key_Tab) << none << "\t" << -1;
     QTest::newRow("Delete edits") << int(Qt::Key_Delete) << none << "\x7f" << -1;
     QTest::newRow("arrow") << int(Qt::Key_Left) << none << "" << -1;
-    QTest::newRow("Alt+H is the menu's")
-        << int(Qt::Key_H) << Qt::KeyboardModifiers(Qt::AltModifier) << "h" << -1;
-    QTest::newRow("Ctrl with a digit")
-        << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::ControlModifier) << "1" << -1;
+    QTest::newRow("Alt+H is the menu's") << int(Qt::Key_H) << Qt::KeyboardModifiers(Qt::AltModifier) << "h" << -1;
+    QTest::newRow("Ctrl with a digit") << int(Qt::Key_1) << Qt::KeyboardModifiers(Qt::ControlModifier) << "1" << -1;
     QTest::newRow("beyond ASCII") << int(Qt::Key_Eacute) << none << "\u00e9" << int('?');
+    // clang-format on
 }
 
 void SupportTest::typedCharacter() {

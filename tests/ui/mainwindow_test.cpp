@@ -200,43 +200,20 @@ void TQuorinTest::controls_data() {
     QTest::addColumn<QString>("accessibleName");
 
     // Labels are as wide as their captions in MS Sans Serif 8 pt.
-    QTest::newRow("LabelVolume") << "LabelVolume"
-                                 << "QLabel" << QRect(16, 16, 68, 13) << "Volume Factor"
-                                 << "";
-    QTest::newRow("LabelFormula") << "LabelFormula"
-                                  << "QLabel" << QRect(16, 32, 71, 13) << "Volume/Width³"
-                                  << "";
-    QTest::newRow("LabelWidth") << "LabelWidth"
-                                << "QLabel" << QRect(96, 32, 60, 13) << "Width in MM"
-                                << "";
-    QTest::newRow("LabelMaterial")
-        << "LabelMaterial"
-        << "QLabel" << QRect(176, 32, 195, 13) << "Select Material Type and Specific Gravity"
-        << "";
-    QTest::newRow("VolFactor") << "VolFactor"
-                               << "QLineEdit" << QRect(16, 48, 70, 21) << ".000"
-                               << "Volume Factor";
-    QTest::newRow("Width") << "Width"
-                           << "QLineEdit" << QRect(96, 48, 70, 21) << ""
-                           << "Width in MM";
-    QTest::newRow("Material") << "Material"
-                              << "QComboBox" << QRect(176, 48, 201, 21) << "Material"
-                              << "Material";
-    QTest::newRow("Calculate") << "Calculate"
-                               << "QPushButton" << QRect(16, 88, 70, 21) << "Calculate"
-                               << "Calculate";
-    QTest::newRow("ClearForm") << "ClearForm"
-                               << "QPushButton" << QRect(96, 88, 70, 21) << "Clear Form"
-                               << "Clear Form";
-    QTest::newRow("Result") << "Result"
-                            << "QLineEdit" << QRect(176, 88, 145, 21) << "Result"
-                            << "Result";
-    QTest::newRow("FormImage") << "FormImage"
-                               << "QLabel" << QRect(340, 77, 36, 36) << ""
-                               << "Red-orange trillion-cut gem";
-    QTest::newRow("MaterialInfo") << "MaterialInfo"
-                                  << "QPlainTextEdit" << QRect(144, 8, 177, 17) << ""
-                                  << "";
+    // clang-format off
+    QTest::newRow("LabelVolume") << "LabelVolume" << "QLabel" << QRect(16, 16, 68, 13) << "Volume Factor" << "";
+    QTest::newRow("LabelFormula") << "LabelFormula" << "QLabel" << QRect(16, 32, 71, 13) << "Volume/Width³" << "";
+    QTest::newRow("LabelWidth") << "LabelWidth" << "QLabel" << QRect(96, 32, 60, 13) << "Width in MM" << "";
+    QTest::newRow("LabelMaterial") << "LabelMaterial" << "QLabel" << QRect(176, 32, 195, 13) << "Select Material Type and Specific Gravity" << "";
+    QTest::newRow("VolFactor") << "VolFactor" << "QLineEdit" << QRect(16, 48, 70, 21) << ".000" << "Volume Factor";
+    QTest::newRow("Width") << "Width" << "QLineEdit" << QRect(96, 48, 70, 21) << "" << "Width in MM";
+    QTest::newRow("Material") << "Material" << "QComboBox" << QRect(176, 48, 201, 21) << "Material" << "Material";
+    QTest::newRow("Calculate") << "Calculate" << "QPushButton" << QRect(16, 88, 70, 21) << "Calculate" << "Calculate";
+    QTest::newRow("ClearForm") << "ClearForm" << "QPushButton" << QRect(96, 88, 70, 21) << "Clear Form" << "Clear Form";
+    QTest::newRow("Result") << "Result" << "QLineEdit" << QRect(176, 88, 145, 21) << "Result" << "Result";
+    QTest::newRow("FormImage") << "FormImage" << "QLabel" << QRect(340, 77, 36, 36) << "" << "Red-orange trillion-cut gem";
+    QTest::newRow("MaterialInfo") << "MaterialInfo" << "QPlainTextEdit" << QRect(144, 8, 177, 17) << "" << "";
+    // clang-format on
 }
 
 void TQuorinTest::controls() {
@@ -352,10 +329,12 @@ void TQuorinTest::mouseClickPlacesCaret() {
 
 void TQuorinTest::keyboardMenuKeepsTheSelection_data() {
     QTest::addColumn<QString>("box");
+    // clang-format off
     QTest::newRow("VolFactor") << "VolFactor";
     QTest::newRow("Width") << "Width";
     QTest::newRow("Material") << "Material";
     QTest::newRow("Result") << "Result";
+    // clang-format on
 }
 
 // Alt+H takes the focus to the menu bar, Escape closes the menu and Escape
@@ -394,36 +373,14 @@ void TQuorinTest::workedExamples_data() {
     QTest::addColumn<QString>("typedMaterial");  // typed into the material box
     QTest::addColumn<QString>("result");
 
-    QTest::newRow("quartz") << ".300"
-                            << "8"
-                            << "quartz,2.66"
-                            << ""
-                            << "2.04";
-    QTest::newRow("ruby range") << ".285"
-                                << "6.5"
-                                << "ruby (corundum),4.00,4.10"
-                                << ""
-                                << "1.57 - 1.60";
-    QTest::newRow("range with equal ends") << ".300"
-                                           << "8"
-                                           << "diopside,3.20,3.20"
-                                           << ""
-                                           << "2.46 - 2.46";
-    QTest::newRow("typed gravity range") << ".25"
-                                         << "7"
-                                         << ""
-                                         << "2.5 - 2.7"
-                                         << "1.07 - 1.16";
-    QTest::newRow("high weight above the limit") << ".6"
-                                                 << "100"
-                                                 << "glass,2.50,5.00"
-                                                 << ""
-                                                 << "Larger than 9,999.9 carats!";
-    QTest::newRow("volume factor .000 shows no high part") << ""
-                                                           << "8"
-                                                           << "achroite (tourmaline),3.03,3.10"
-                                                           << ""
-                                                           << "0.00";
+    // clang-format off
+    QTest::newRow("quartz") << ".300" << "8" << "quartz,2.66" << "" << "2.04";
+    QTest::newRow("ruby range") << ".285" << "6.5" << "ruby (corundum),4.00,4.10" << "" << "1.57 - 1.60";
+    QTest::newRow("range with equal ends") << ".300" << "8" << "diopside,3.20,3.20" << "" << "2.46 - 2.46";
+    QTest::newRow("typed gravity range") << ".25" << "7" << "" << "2.5 - 2.7" << "1.07 - 1.16";
+    QTest::newRow("high weight above the limit") << ".6" << "100" << "glass,2.50,5.00" << "" << "Larger than 9,999.9 carats!";
+    QTest::newRow("volume factor .000 shows no high part") << "" << "8" << "achroite (tourmaline),3.03,3.10" << "" << "0.00";
+    // clang-format on
 }
 
 void TQuorinTest::workedExamples() {
@@ -452,8 +409,10 @@ void TQuorinTest::workedExamples() {
 
 void TQuorinTest::invalidGravity_data() {
     QTest::addColumn<QString>("typedMaterial");  // empty leaves "Material"
+    // clang-format off
     QTest::newRow("the starting text Material") << "";
     QTest::newRow("range without a high part") << "2.5-";
+    // clang-format on
 }
 
 void TQuorinTest::invalidGravity() {
@@ -482,28 +441,15 @@ void TQuorinTest::conversionErrors_data() {
     QTest::addColumn<QString>("pastedVolFactor");
     QTest::addColumn<QString>("report");
 
-    QTest::newRow("letters in the width") << "12a"
-                                          << ""
-                                          << ""
-                                          << "'12a' is not a valid floating point value.";
-    QTest::newRow("width whose cube overflows")
-        << "" << QStringLiteral("1") + QString(103, QLatin1Char('0')) << ""
-        << "Floating point overflow.";
-    QTest::newRow("two points in the volume factor")
-        << ""
-        << "8"
-        << "1.5.2"
-        << "'1.5.2' is not a valid floating point value.";
-    QTest::newRow("width reported before volume factor")
-        << "12a"
-        << ""
-        << "1.5.2"
-        << "'12a' is not a valid floating point value.";
     // A pasted NUL byte neither ends the report nor vanishes from it.
     const QString nul(QChar(0));
     const QString nulSymbol(QChar(0x2400));
     const QString report = QStringLiteral("' is not a valid floating point value.");
     // clang-format off
+    QTest::newRow("letters in the width") << "12a" << "" << "" << "'12a' is not a valid floating point value.";
+    QTest::newRow("width whose cube overflows") << "" << QStringLiteral("1") + QString(103, QLatin1Char('0')) << "" << "Floating point overflow.";
+    QTest::newRow("two points in the volume factor") << "" << "8" << "1.5.2" << "'1.5.2' is not a valid floating point value.";
+    QTest::newRow("width reported before volume factor") << "12a" << "" << "1.5.2" << "'12a' is not a valid floating point value.";
     QTest::newRow("NUL byte in the volume factor")     << "" << "8" << "12" + nul + "3.5" << "'12" + nulSymbol + "3.5" + report;
     QTest::newRow("NUL byte before the width's digit") << nul + "8" << "" << "" << "'" + nulSymbol + "8" + report;
     // clang-format on
@@ -766,11 +712,12 @@ void TQuorinTest::editingClearsSelectedEntry_data() {
     QTest::addColumn<QString>("text");  // the box's text afterwards
     QTest::addColumn<int>("cursorAfter");
 
-    QTest::newRow("backspace at the end")
-        << 11 << 0 << int(Qt::Key_Backspace) << "quartz 2.6" << 10;
+    // clang-format off
+    QTest::newRow("backspace at the end") << 11 << 0 << int(Qt::Key_Backspace) << "quartz 2.6" << 10;
     QTest::newRow("delete inside") << 0 << 0 << int(Qt::Key_Delete) << "uartz 2.66" << 0;
     QTest::newRow("delete a selection") << 6 << 5 << int(Qt::Key_Delete) << "quartz" << 6;
     QTest::newRow("a digit after the gravity") << 11 << 0 << int(Qt::Key_5) << "quartz 2.665" << 12;
+    // clang-format on
 }
 
 void TQuorinTest::editingClearsSelectedEntry() {
@@ -820,16 +767,13 @@ void TQuorinTest::separatorFromRegionalSettingsAtStart() {
 void TQuorinTest::separatorFollowsLocaleChange_data() {
     QTest::addColumn<QString>("regionalSetting");
     QTest::addColumn<QString>("result");
-    QTest::newRow("point") << "."
-                           << "1.234.50";
-    QTest::newRow("empty") << ""
-                           << "1234.50";
-    QTest::newRow("comma") << ","
-                           << "1,234.50";
-    QTest::newRow("narrow no-break space") << "\u202f"
-                                           << "1\u202f234.50";
-    QTest::newRow("longer than one character") << "ab"
-                                               << "1,234.50";
+    // clang-format off
+    QTest::newRow("point") << "." << "1.234.50";
+    QTest::newRow("empty") << "" << "1234.50";
+    QTest::newRow("comma") << "," << "1,234.50";
+    QTest::newRow("narrow no-break space") << "\u202f" << "1\u202f234.50";
+    QTest::newRow("longer than one character") << "ab" << "1,234.50";
+    // clang-format on
 }
 
 void TQuorinTest::separatorFollowsLocaleChange() {

@@ -1,21 +1,23 @@
 # The main window driven through real events, and what it stands on.
+# quorin_mainwindow_test(name SOURCES...) builds name_test and runs it as the
+# CTest test ui.<name>.
 function(quorin_mainwindow_test name)
-  add_executable(${name} ${ARGN} dialog_watcher.h window_boxes.h)
-  target_link_libraries(${name} PRIVATE quorin_mainwindow quorin_test_support Qt6::Test Qt6::Widgets)
-  add_test(NAME ${name} COMMAND ${name})
+  add_executable(${name}_test ${ARGN} dialog_watcher.h window_boxes.h)
+  target_link_libraries(${name}_test PRIVATE quorin_mainwindow quorin_test_support Qt6::Test Qt6::Widgets)
+  add_test(NAME ui.${name} COMMAND ${name}_test)
   # Each test that would otherwise wait forever on a dialog fails after
   # the watcher gives up; the timeout is only the last resort.
-  set_tests_properties(${name} PROPERTIES
+  set_tests_properties(ui.${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
     TIMEOUT 300)
 endfunction()
 
-quorin_mainwindow_test(mainwindow_tests mainwindow_test.cpp)
-quorin_mainwindow_test(mainwindow_support_tests mainwindow_support_test.cpp)
-quorin_mainwindow_test(key_rules_tests key_rules_test.cpp)
-quorin_mainwindow_test(startup_tests startup_test.cpp)
+quorin_mainwindow_test(mainwindow mainwindow_test.cpp)
+quorin_mainwindow_test(mainwindow_support mainwindow_support_test.cpp)
+quorin_mainwindow_test(key_rules key_rules_test.cpp)
+quorin_mainwindow_test(startup startup_test.cpp)
 
 # Both windows at 144 dpi, where the layout must grow with the text.
-quorin_mainwindow_test(window_scale_tests window_scale_test.cpp)
-set_tests_properties(window_scale_tests PROPERTIES
+quorin_mainwindow_test(window_scale window_scale_test.cpp)
+set_tests_properties(ui.window_scale PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=144")
