@@ -45,12 +45,6 @@ void ReplaceSelection(MaterialBoxState& state, std::string_view inserted) {
     state.selLength = 0;
 }
 
-// Any edit by the user other than completion or a list choice.
-void TextEditedByUser(MaterialBoxState& state) {
-    state.selectedEntry = -1;
-    MaterialChange(state);
-}
-
 bool IsOneCharacterFloat(char c) {
     return IsValidFloat(std::string_view(&c, 1));
 }
@@ -94,7 +88,7 @@ void Backspace(MaterialBoxState& state) {
         state.selLength = 1;
     }
     ReplaceSelection(state, {});
-    TextEditedByUser(state);
+    MaterialUserEdit(state);
 }
 
 }  // namespace
@@ -139,6 +133,20 @@ void MaterialChange(MaterialBoxState& state) {
     if (state.text.empty()) state.numericMode = 0;
 }
 
+void MaterialUserEdit(MaterialBoxState& state) {
+    state.selectedEntry = -1;
+    MaterialChange(state);
+}
+
+void ChooseMaterialEntry(MaterialBoxState& state, std::span<const std::string> entries, int index) {
+    const std::string& entry = entries[static_cast<std::size_t>(index)];
+    state.selectedEntry = index;
+    state.text = entry;
+    state.selStart = 0;
+    state.selLength = static_cast<int>(entry.size());
+    MaterialChange(state);
+}
+
 bool MaterialComplete(MaterialBoxState& state, std::span<const std::string> entries, char key,
               bool& changeFired) {
     std::string typed = state.selLength > 0
@@ -172,7 +180,7 @@ KeyStroke TypeMaterialKey(MaterialBoxState& state, std::span<const std::string> 
     if (MaterialComplete(state, entries, key, changeFired)) return {KeyEffect::Completed, changeFired};
 
     ReplaceSelection(state, std::string_view(&key, 1));
-    TextEditedByUser(state);
+    MaterialUserEdit(state);
     return {KeyEffect::Inserted, true};
 }
 

@@ -53,6 +53,19 @@ char MaterialKeyPress(MaterialBoxState& state, std::span<const std::string> entr
 // The change handler: an empty text leaves gravity entry.
 void MaterialChange(MaterialBoxState& state);
 
+// The text changed by the user in any other way than completion or a choice
+// from the list (typing, Backspace, Delete, paste, cut, a drop): no entry
+// stays selected, and the change handler runs on the new text.
+//   "quartz 2.6", entry quartz, NumericMode 0 -> entry none, NumericMode 0
+//   "", NumericMode 1                         -> NumericMode 0
+void MaterialUserEdit(MaterialBoxState& state);
+
+// Choosing entry `index` from the drop-down list: it becomes the selected
+// entry and the text, wholly selected (caret at the end), and the change
+// handler runs; NumericMode stays as it was, as the text is never empty.
+//   "3.5", NumericMode 1, choose "quartz 2.66" -> "[quartz 2.66]", NumericMode 1
+void ChooseMaterialEntry(MaterialBoxState& state, std::span<const std::string> entries, int index);
+
 // The box's own completion of an accepted character (not backspace): the
 // first entry in list order that begins with the typed text, ignoring case,
 // becomes the selected entry and the text, with the completed rest selected.

@@ -25,4 +25,13 @@ char NumericKeyPress(std::string_view text, int selStart, int selLength, char ke
     return '\0';
 }
 
+std::optional<TextEdit> NumericKeyEdit(const BoxText& box, char key) {
+    const int start = SelectionStart(box);
+    const int length = SelectionLength(box);
+    if (NumericKeyPress(JudgedText(box.text), start, length, key) == '\0') return std::nullopt;
+    if (key == BackspaceKey) return BackspaceEdit(box);
+    return TextEdit{start, start + length, std::u16string(1, static_cast<char16_t>(key)), start + 1,
+                    start + 1};
+}
+
 }  // namespace quorin

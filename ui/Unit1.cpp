@@ -64,10 +64,15 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
     return button;
 }
 
-// The numeric boxes' rule on the box as it stands before the key.
+// The numeric boxes' rule on the box as it stands before the key: the key
+// when the model has an edit for it, '\0' for none. The line edit makes the
+// edit itself, which keeps its undo history.
 char NumericBoxKey(const QLineEdit* box, char key) {
-    const int start = box->hasSelectedText() ? box->selectionStart() : box->cursorPosition();
-    return quorin::NumericKeyPress(SingleByteText(box->text()), start, box->selectionLength(), key);
+    const int caret = box->cursorPosition();
+    const int anchor = !box->hasSelectedText()              ? caret
+                       : box->selectionStart() == caret ? box->selectionEnd()
+                                                        : box->selectionStart();
+    return quorin::NumericKeyEdit({box->text().toStdU16String(), anchor, caret}, key) ? key : '\0';
 }
 
 QString TableText() {
@@ -368,9 +373,9 @@ void TQuorin::MaterialKeyDown(QObject* /*Sender*/, int& Key, Qt::KeyboardModifie
 // copy of the box, and the box carries out what the model decided. Key stays
 // as it was only for a character that the line edit is still to insert.
 void TQuorin::MaterialKeyPress(QObject* /*Sender*/, char& Key) {
-    quorin::MaterialBoxState state = Material->state();
-    const quorin::KeyStroke stroke = quorin::TypeMaterialKey(state, quorin::MaterialEntries(), Key);
-    if (!Material->carryOut(stroke, state)) Key = '\0';
+    const quorin::MaterialKeyEdit decided =
+        quorin::DecideMaterialKey(Material->materialView(), quorin::MaterialEntries(), Key);
+    if (!Material->carryOut(decided)) Key = '\0';
 }
 
 void TQuorin::MaterialChange(QObject* /*Sender*/) {

@@ -5,7 +5,6 @@
 #include <QSignalBlocker>
 
 #include "guard.h"
-#include "typed_character.h"
 
 namespace {
 
@@ -49,7 +48,9 @@ MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     QObject::disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
     // The line edit's own edits (Delete, paste, cut, the context menu) are
     // changes by the user too.
-    connect(edit, &QLineEdit::textEdited, this, Guarded([this] { clearSelectedEntry(); }));
+    connect(edit, &QLineEdit::textEdited, this, Guarded([this] { userEdited(); }));
+    connect(this, &QComboBox::activated, this,
+            [this](int index) { RunGuarded([this, index] { chosen(index); }); });
 }
 
 void MaterialBox::addEntries(const QStringList& entries) {
@@ -79,26 +80,59 @@ void MaterialBox::clearSelectedEntry() {
     Restore(edit, shown);
 }
 
-quorin::MaterialBoxState MaterialBox::state() const {
+quorin::MaterialView MaterialBox::materialView() const {
     const QLineEdit* edit = lineEdit();
-    quorin::MaterialBoxState state;
-    state.text = SingleByteText(edit->text());
-    state.selStart = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-    state.selLength = edit->selectionLength();
-    state.selectedEntry = currentIndex();
-    state.numericMode = numericMode_;
-    return state;
+    quorin::MaterialView view;
+    view.box.text = edit->text().toStdU16String();
+    view.box.caret = edit->cursorPosition();
+    view.box.anchor = !edit->hasSelectedText()                        ? view.box.caret
+                      : edit->selectionStart() == edit->cursorPosition() ? edit->selectionEnd()
+                                                                       : edit->selectionStart();
+    view.selectedEntry = currentIndex();
+    view.numericMode = numericMode_;
+    return view;
+}
+
+quorin::MaterialBoxState MaterialBox::state() const {
+    const quorin::MaterialView shown = materialView();
+    return {quorin::JudgedText(shown.box.text), quorin::SelectionStart(shown.box),
+            quorin::SelectionLength(shown.box), shown.selectedEntry, shown.numericMode};
+}
+
+void MaterialBox::userEdited() {
+    const quorin::MaterialEdit decided = quorin::DecideMaterialUserEdit(materialView());
+    if (decided.selectedEntry == -1) clearSelectedEntry();
+    numericMode_ = decided.numericMode;
+}
+
+void MaterialBox::chosen(int index) {
+    // The combo box has shown the entry already; the model's choice is the
+    // same text, wholly selected, which the box takes over as it stands.
+    const QString before = lineEdit()->text();
+    const quorin::MaterialEdit decided =
+        quorin::DecideMaterialChoice(materialView(), quorin::MaterialEntries(), index);
+    numericMode_ = decided.numericMode;
+    if (decided.text) write(before, *decided.text);
+}
+
+void MaterialBox::write(const QString& before, const quorin::TextEdit& edit) {
+    QLineEdit* line = lineEdit();
+    const QSignalBlocker quiet(line);
+    const QString text = QString(before).replace(
+        edit.start, edit.end - edit.start,
+        QString::fromStdU16String(edit.replacement));
+    if (line->text() != text) line->setText(text);
+    line->setSelection(edit.anchor, edit.caret - edit.anchor);
 }
 
 void MaterialBox::reportChange() {
     emit editTextChanged(currentText());
 }
 
-bool MaterialBox::carryOut(const quorin::KeyStroke& stroke,
-                           const quorin::MaterialBoxState& decided) {
-    numericMode_ = decided.numericMode;
+bool MaterialBox::carryOut(const quorin::MaterialKeyEdit& decided) {
+    numericMode_ = decided.edit.numericMode;
     QLineEdit* edit = lineEdit();
-    switch (stroke.effect) {
+    switch (decided.effect) {
         case quorin::KeyEffect::Rejected:
             return false;
         case quorin::KeyEffect::Completed: {
@@ -106,23 +140,24 @@ bool MaterialBox::carryOut(const quorin::KeyStroke& stroke,
             // entry becomes current, and then the completed text, which keeps
             // the typed case ("gGG 7.02"); neither is a change of its own. The
             // combo box still reports a new current index.
+            const QString before = edit->text();
             {
                 const QSignalBlocker quietEdit(edit);
-                setCurrentIndex(decided.selectedEntry);
-                edit->setText(
-                    QString::fromLatin1(decided.text.data(), qsizetype(decided.text.size())));
-                edit->setSelection(decided.selStart, decided.selLength);
+                setCurrentIndex(decided.edit.selectedEntry);
             }
-            if (stroke.changeFired) reportChange();
+            write(before, *decided.edit.text);
+            if (decided.edit.changeFires) reportChange();
             return false;
         }
         case quorin::KeyEffect::Backspaced: {
-            // The line edit reports the change when it removed something; the
-            // model's change event also comes where nothing was removed.
+            // The line edit's own backspace removes what the model's edit
+            // names and keeps its undo history. It reports the change when it
+            // removed something; the model's change event also comes where
+            // nothing was removed.
             const QString before = edit->text();
             edit->backspace();
             clearSelectedEntry();
-            if (stroke.changeFired && edit->text() == before) reportChange();
+            if (decided.edit.changeFires && edit->text() == before) reportChange();
             return false;
         }
         case quorin::KeyEffect::Inserted:

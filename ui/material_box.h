@@ -14,7 +14,7 @@
 #include <QComboBox>
 #include <QStringList>
 
-#include "material_entry.h"
+#include "material_edit.h"
 
 class MaterialBox : public QComboBox {
     Q_OBJECT
@@ -34,20 +34,30 @@ public:
     // they are; no text change is reported.
     void clearSelectedEntry();
 
-    // The box's text, caret, selection, selected entry and NumericMode as the
-    // key rules read them.
+    // The box as the model reads it: text, selection with its direction,
+    // selected entry and NumericMode.
+    quorin::MaterialView materialView() const;
+    // The same as the single-byte state of the key rules.
     quorin::MaterialBoxState state() const;
 
-    // Carries out a typed character that the model has judged: `decided` is
-    // the box as the model left it. Completion and backspace are written
-    // here; an inserted character is left to the line edit's own insertion,
-    // which keeps its undo history, so this returns true for it. The change
-    // event fires exactly when the model says so:
+    // Carries out what the model decided for a typed character. Completion
+    // and backspace are written here; an inserted character is left to the
+    // line edit's own insertion, which keeps its undo history, so this
+    // returns true for it. A rejected key leaves text and selection alone.
+    // The change event fires exactly when the model says so:
     //   "[Material]", 'q'   -> "q[uartz 2.66]", quartz; change event
     //   then 'u'            -> "qu[artz 2.66]", quartz; none
-    bool carryOut(const quorin::KeyStroke& stroke, const quorin::MaterialBoxState& decided);
+    bool carryOut(const quorin::MaterialKeyEdit& decided);
 
 private:
+    // The line edit changed its text itself: the model's user-edit rule.
+    void userEdited();
+    // An entry chosen from the list (or by Up and Down): the model's choice.
+    void chosen(int index);
+    // Writes a text edit with the line edit silent; `before` is the text the
+    // edit was decided on.
+    void write(const QString& before, const quorin::TextEdit& edit);
+
     // The change event (editTextChanged, which MaterialChange runs on) for a
     // change that the line edit does not report itself.
     void reportChange();

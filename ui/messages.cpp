@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
-#include "number_text.h"
+#include "error_report.h"
 #include "wayland_window_states.h"
 #include "weight_calculation.h"
 #include "window_frame.h"
@@ -81,25 +81,11 @@ void ShowPlainMessage(const QString& text) {
     GiveBackActivation(owner);
 }
 
-namespace {
-
-// The whole message: a conversion error quotes the text that failed, which
-// may hold NUL bytes, where what() would end at the first of them. A NUL is
-// shown as the symbol for it rather than ending the line there.
-QString ReportText(const std::exception& error) {
-    const auto* conversion = dynamic_cast<const quorin::ConversionError*>(&error);
-    const std::string_view message = conversion ? conversion->message() : error.what();
-    return QString::fromStdString(quorin::ErrorReportText(message))
-        .replace(QChar(0), QChar(0x2400));
-}
-
-}  // namespace
-
 void ReportError(const std::exception& error) {
     const QPointer<QWidget> owner = QApplication::activeWindow();
     {
         QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                        ReportText(error), QMessageBox::Ok, owner);
+                        QString::fromStdString(quorin::ErrorReport(error)), QMessageBox::Ok, owner);
         box.setTextFormat(Qt::PlainText);
         // Some desktops' themes put an icon on a message box's standard
         // buttons; the report's OK looks like the plain message's, which has none.

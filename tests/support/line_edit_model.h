@@ -1,9 +1,10 @@
-// What Qt's line edit and drop-down list do to the material box, for the
-// edits that the window leaves to them: choosing from the list, copy, paste,
-// cut and Delete. Tests and fuzzers replay whole user sessions on the plain
-// model with these; the window tests check them against the real box.
+// What Qt's line edit does to the material box, for the edits that the
+// window leaves to it: copy, paste, cut and Delete (a choice from the list is
+// the model's own ChooseMaterialEntry). Tests and fuzzers replay whole user
+// sessions on the plain model with these; the window tests check them
+// against the real box.
 //
-// Each change of the text clears the selected entry and runs MaterialChange;
+// Each change of the text is a user edit (MaterialUserEdit);
 // an edit that changes nothing (cut or Delete with nothing to remove, an
 // empty paste over no selection) does neither.
 //   "quartz 2.66", "2.66" selected, entry quartz: cut -> "quartz ", no entry
@@ -11,7 +12,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,8 +29,7 @@ inline void ReplaceSelectionByUser(MaterialBoxState& state, std::string_view ins
                        static_cast<std::size_t>(state.selLength), inserted);
     state.selStart += static_cast<int>(inserted.size());
     state.selLength = 0;
-    state.selectedEntry = -1;
-    MaterialChange(state);
+    MaterialUserEdit(state);
 }
 
 }  // namespace line_edit_detail
@@ -61,19 +60,6 @@ inline bool MaterialDelete(MaterialBoxState& state) {
     }
     line_edit_detail::ReplaceSelectionByUser(state, {});
     return true;
-}
-
-// Choosing entry `index` from the drop-down list: it becomes the selected
-// entry and the text, wholly selected; the change event fires. NumericMode
-// stays as it was.
-inline void ChooseMaterialEntry(MaterialBoxState& state, std::span<const std::string> entries,
-                                int index) {
-    const std::string& entry = entries[static_cast<std::size_t>(index)];
-    state.selectedEntry = index;
-    state.text = entry;
-    state.selStart = 0;
-    state.selLength = static_cast<int>(entry.size());
-    MaterialChange(state);
 }
 
 }  // namespace quorin

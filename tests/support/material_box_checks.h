@@ -38,7 +38,7 @@ inline MaterialBoxState LineEditReplaced(MaterialBoxState s, std::string_view in
                    inserted);
     s.selStart += static_cast<int>(inserted.size());
     s.selLength = 0;
-    s.selectedEntry = -1;
+    MaterialUserEdit(s);
     return s;
 }
 

@@ -199,6 +199,8 @@ private slots:
     void materialBox();
     void clipboardKeys_data();
     void clipboardKeys();
+    void wholeCharactersAndBackwardSelections_data();
+    void wholeCharactersAndBackwardSelections();
     void inputMethodTextIsTyped_data();
     void inputMethodTextIsTyped();
     void contextMenuEditsAreNotFiltered();
@@ -427,6 +429,51 @@ void KeyRulesTest::clipboardKeys() {
         QVERIFY2(
             QGuiApplication::clipboard()->text() == clipboardAfter,
             qPrintable(run + QStringLiteral("clipboard ") + QGuiApplication::clipboard()->text()));
+    }
+}
+
+void KeyRulesTest::wholeCharactersAndBackwardSelections_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("expected");
+
+    const QString gem = QString::fromUtf16(u"\U0001F48E");
+    // clang-format off
+    QTest::newRow("Material: Backspace after a pasted gem removes it whole") << "Material" << "[Material]" << "ab" + gem << "<^v><bs>" << "ab|";
+    QTest::newRow("Material: refused key keeps a backward selection") << "Material" << "|" << "" << "12<s-left>x<s-right>5" << "125|";
+    QTest::newRow("Material: Ctrl+C keeps a backward selection") << "Material" << "|" << "" << "12<s-left><^c><s-right>5" << "125|";
+    for (const char* box : {"VolFactor", "Width"}) {
+        const QString name = QLatin1String(box);
+        QTest::addRow("%s: Backspace after a pasted gem removes it whole", box) << name << "|" << gem + gem << "<s-ins><home><del><right><bs>" << "|";
+        QTest::addRow("%s: refused key keeps a backward selection", box) << name << "|" << "" << "12<s-left>x<s-right>5" << "125|";
+        QTest::addRow("%s: Ctrl+C keeps a backward selection", box) << name << "|" << "" << "12<s-left><^c><s-right>5" << "125|";
+    }
+    // clang-format on
+}
+
+// A character beyond the BMP is two units of a box's text; a selection made
+// backwards keeps its direction through a key that changes nothing.
+void KeyRulesTest::wholeCharactersAndBackwardSelections() {
+    QFETCH(QString, box);
+    QFETCH(QString, start);
+    QFETCH(QString, clipboard);
+    QFETCH(QString, keys);
+    QFETCH(QString, expected);
+
+    for (const bool x11 : {false, true}) {
+        QWidget* target = boxNamed(box);
+        if (auto* material = qobject_cast<MaterialBox*>(target)) {
+            material->setCurrentIndex(-1);
+            material->setNumericMode(0);
+        }
+        QGuiApplication::clipboard()->setText(clipboard);
+        QCOMPARE(prepare(target, start), target);
+        type(keys, x11);
+        const QString run = QLatin1String(x11 ? "X11: " : "QTest: ");
+        const QString actual = Marked(TextFieldOf(target));
+        QVERIFY2(actual == expected, qPrintable(run + actual + QStringLiteral(", expected ") + expected));
     }
 }
 

@@ -1,0 +1,126 @@
+// The material box: an editable combo box that keeps the selected entry and
+// NumericMode with it and applies what the model decides for a typed
+// character, an edit the box made itself (paste, cut, Delete, a drop) and a
+// choice from the list. A refused key is no edit: the text and the selection
+// stay exactly, direction included.
+import { BACKSPACE, NO_CHARACTER } from './quorin_model.js';
+import { MaterialList, NO_ENTRY } from './material_list.js';
+import { applyEdit, boxText, takeTypedText } from './text_box.js';
+
+export class MaterialBox {
+    constructor(box, list, dropButton, model) {
+        this.box = box;
+        this.model = model;
+        this.selectedEntry = NO_ENTRY;
+        this.numericMode = 0;
+        this.pendingClipboardKey = null;
+        this.list = new MaterialList(list, box, dropButton, model.entries(),
+                                     (index) => this.chooseEntry(index));
+
+        box.addEventListener('keydown', (event) => this.keyStroke(event));
+        // A drop lands as a paste does: unjudged, and the change handler runs.
+        takeTypedText(box, model, (code) => this.typeKey(code), BACKSPACE, { takesDrops: true });
+        box.addEventListener('input', (event) => {
+            if (event.inputType === 'insertCompositionText') return;
+            this.apply(model.materialUserEdit(this.view()));
+            this.finishClipboardKey();
+        });
+        box.addEventListener('blur', () => this.list.close());
+        dropButton.addEventListener('mousedown', (event) => {
+            event.preventDefault();  // the box keeps the focus
+            box.focus();
+            if (this.list.isOpen()) this.list.close();
+            else this.list.open(this.selectedEntry);
+        });
+    }
+
+    // The box as the model reads it.
+    view() {
+        return { box: boxText(this.box), selectedEntry: this.selectedEntry, numericMode: this.numericMode };
+    }
+
+    // Applies the model's decision: the text edit if there is one, the
+    // selected entry and NumericMode; and tells whoever listens that the
+    // change handler ran.
+    apply(decided) {
+        if (decided.hasText) applyEdit(this.box, decided.text);
+        if (decided.selectedEntry !== this.selectedEntry) {
+            this.list.markSelected(this.selectedEntry, decided.selectedEntry);
+            this.selectedEntry = decided.selectedEntry;
+        }
+        this.numericMode = decided.numericMode;
+        this.box.dataset.numericMode = String(decided.numericMode);
+        if (decided.changeFires) this.box.dispatchEvent(new CustomEvent('materialchange'));
+    }
+
+    // One typed character: MaterialKeyPress, completion or insertion or
+    // backspace, and MaterialChange, all decided by the model.
+    typeKey(code) {
+        this.apply(this.model.materialKey(this.view(), code));
+    }
+
+    // An entry chosen from the list becomes the selected entry and the text,
+    // wholly selected, and the change handler runs; NumericMode stays.
+    chooseEntry(index) {
+        this.box.focus();
+        this.apply(this.model.materialChoice(this.view(), index));
+    }
+
+    // Clear Form: the text shown with no entry selected; NumericMode stays.
+    showText(text) {
+        this.list.markSelected(this.selectedEntry, NO_ENTRY);
+        this.selectedEntry = NO_ENTRY;
+        this.box.value = text;
+    }
+
+    finishClipboardKey() {
+        if (this.pendingClipboardKey === null) return;
+        const typed = this.pendingClipboardKey;
+        this.pendingClipboardKey = null;
+        if (typed !== NO_CHARACTER) this.typeKey(typed);
+    }
+
+    keyStroke(event) {
+        if (event.isComposing) return;
+        const plain = !event.altKey && !event.ctrlKey && !event.metaKey;
+        if (this.list.isOpen() && this.list.key(event)) {
+            event.preventDefault();
+            return;
+        }
+        if ((event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) ||
+            (plain && event.key === 'F4')) {
+            event.preventDefault();
+            this.list.open(this.selectedEntry);
+            return;
+        }
+        if (plain && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
+            // Up and Down on the closed box choose the next or previous entry.
+            event.preventDefault();
+            const next = event.key === 'ArrowDown' ? this.selectedEntry + 1
+                : this.selectedEntry === NO_ENTRY ? NO_ENTRY : this.selectedEntry - 1;
+            if (next >= 0 && next < this.list.count) this.chooseEntry(next);
+            return;
+        }
+
+        // MaterialKeyDown: Ctrl+C, Ctrl+V and Ctrl+X are carried out by the
+        // browser's own clipboard commands (the page cannot read the clipboard
+        // itself); the control character they type then follows them into
+        // the key rules.
+        const command = this.model.materialKeyDown(event.keyCode, event.ctrlKey);
+        const typed = this.model.typedCharacter(event);
+        if (command !== this.model.Clipboard.None) {
+            this.pendingClipboardKey = typed;
+            // A paste or cut that changes the text is followed by an input
+            // event, which takes the character on; where nothing changed (a
+            // copy, an empty paste) it goes through the rules here.
+            setTimeout(() => this.finishClipboardKey(), 0);
+            return;
+        }
+        if (typed === NO_CHARACTER) {
+            if (this.model.carriesUntypedText(event)) event.preventDefault();
+            return;
+        }
+        event.preventDefault();
+        this.typeKey(typed);
+    }
+}
