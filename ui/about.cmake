@@ -46,7 +46,8 @@ add_library(quorin_about STATIC
 target_include_directories(quorin_about PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
 # fontconfig says where the window font is.
 find_package(Fontconfig REQUIRED)
-target_link_libraries(quorin_about PUBLIC Qt6::Widgets JPEG::JPEG PRIVATE Fontconfig::Fontconfig)
+target_link_libraries(quorin_about PUBLIC Qt6::Widgets JPEG::JPEG
+  PRIVATE Fontconfig::Fontconfig quorin_font_tables)
 # Drawn by quorin_gem_generator; committed so that a build needs no drawing.
 qt_add_resources(quorin_about quorin_gem_pictures
   PREFIX /quorin
