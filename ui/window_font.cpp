@@ -75,6 +75,7 @@ constexpr char TenPointFamilyName[] = "MS Sans Serif 16px";
 // no such strike (a scalable copy draws 10 pt as it is asked anyway), and a
 // warning when the file is damaged.
 QString AddTenPointFace(const QString& file) {
+    if (file.isEmpty()) return {};
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = input.readAll();
@@ -103,19 +104,16 @@ QString AddTenPointFace(const QString& file) {
     return family;
 }
 
-const WindowFonts& Fonts() {
-    static const WindowFonts fonts = BitmapStrikeFits()
-                                         ? LoadWindowFonts(QString::fromLatin1(MsSansSerifFile))
-                                         : WindowFonts{SystemSans(), {}};
-    return fonts;
-}
+// The window font and the file it came from; no file for the system's sans.
+struct LoadedFont {
+    QFont font;
+    QString file;
+};
 
-}  // namespace
-
-WindowFonts LoadWindowFonts(const QString& wineFile) {
+LoadedFont LoadWindowFont(const QString& wineFile) {
     for (const QString& file : {FontconfigFile(), wineFile}) {
         const QString family = AddFontFile(file);
-        if (!family.isEmpty()) return {QFont(family, 8), AddTenPointFace(file)};
+        if (!family.isEmpty()) return {QFont(family, 8), file};
     }
     qWarning("Quorin: the window font MS Sans Serif (%s, from the package fonts-wine) "
              "was not found, so the windows use the system's sans instead.",
@@ -123,10 +121,27 @@ WindowFonts LoadWindowFonts(const QString& wineFile) {
     return {SystemSans(), {}};
 }
 
-const QFont& WindowFont() {
-    return Fonts().font;
+const LoadedFont& Loaded() {
+    static const LoadedFont loaded = BitmapStrikeFits()
+                                         ? LoadWindowFont(QString::fromLatin1(MsSansSerifFile))
+                                         : LoadedFont{SystemSans(), {}};
+    return loaded;
 }
 
+}  // namespace
+
+WindowFonts LoadWindowFonts(const QString& wineFile) {
+    const LoadedFont loaded = LoadWindowFont(wineFile);
+    return {loaded.font, AddTenPointFace(loaded.file)};
+}
+
+const QFont& WindowFont() {
+    return Loaded().font;
+}
+
+// Only the About window's heading draws ten points, so the face is made when
+// that window is first built, not while the main window waits to be shown.
 const QString& TenPointFamily() {
-    return Fonts().tenPointFamily;
+    static const QString family = AddTenPointFace(Loaded().file);
+    return family;
 }
