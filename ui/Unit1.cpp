@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
 #include <initializer_list>
@@ -291,7 +292,14 @@ void TQuorin::connectHandlers() {
 }
 
 void TQuorin::setAboutBox(QDialog* aboutBox) {
-    aboutBox_ = aboutBox;
+    aboutBox_ = [aboutBox] { return aboutBox; };
+}
+
+void TQuorin::setAboutBox(std::function<QDialog*()> create) {
+    aboutBox_ = [create = std::move(create), made = QPointer<QDialog>()]() mutable {
+        if (!made && create) made = create();
+        return made.data();
+    };
 }
 
 void TQuorin::FormCreate(QObject* /*Sender*/) {
@@ -338,7 +346,7 @@ void TQuorin::ClearFormClick(QObject* /*Sender*/) {
 }
 
 void TQuorin::About1Click(QObject* /*Sender*/) {
-    if (aboutBox_) aboutBox_->exec();
+    if (QDialog* aboutBox = aboutBox_ ? aboutBox_() : nullptr) aboutBox->exec();
 }
 
 void TQuorin::VolFactorKeyPress(QObject* /*Sender*/, char& Key) {

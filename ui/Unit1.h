@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <functional>
 
 class QDialog;
 class QInputMethodEvent;
@@ -23,6 +24,9 @@ public:
 
     // The About window that Help, About shows; none until it is set.
     void setAboutBox(QDialog* aboutBox);
+    // The same, made by `create` the first time Help, About is chosen and
+    // kept from then on, so that start-up need not build a hidden window.
+    void setAboutBox(std::function<QDialog*()> create);
 
     QLineEdit* VolFactor;
     QLineEdit* Width;
@@ -70,6 +74,6 @@ private:
     void typeCommittedText(QObject* box, const QInputMethodEvent& event);
     void fitOuterSize();
 
-    QDialog* aboutBox_ = nullptr;
+    std::function<QDialog*()> aboutBox_;
     bool frameRead_ = false;
 };

@@ -2,9 +2,9 @@
 // credit lines, short instructions as rich text, and two links that hand
 // "mailto:" + ContactEmail and "http://" + WebsiteHost to the desktop.
 //
-// Start-up creates the one object hidden; Help, About shows that
-// same object modally each time (exec()), so what the user typed into the
-// instructions stays and the window opens where it was last.
+// The program creates the one object when Help, About is first chosen and
+// shows that same object modally each time (exec()), so what the user typed
+// into the instructions stays and the window opens where it was last.
 #pragma once
 
 #include <QDialog>

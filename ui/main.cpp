@@ -9,9 +9,9 @@ int main(int argc, char* argv[]) {
     application.setWindowIcon(quorin::GemIcon());
 
     TQuorin Quorin;
-    // Created hidden once; Help, About shows this same window every time.
-    TAboutBox AboutBox(&Quorin);
-    Quorin.setAboutBox(&AboutBox);
+    // Created when Help, About is first chosen, not before the main window
+    // is on screen; it then shows this same window every time.
+    Quorin.setAboutBox([&Quorin]() -> QDialog* { return new TAboutBox(&Quorin); });
 
     Quorin.show();
     return application.exec();

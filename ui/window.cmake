@@ -24,4 +24,4 @@ add_library(quorin_window STATIC
 target_include_directories(quorin_window PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
 # fontconfig says where the window font is.
 find_package(Fontconfig REQUIRED)
-target_link_libraries(quorin_window PUBLIC Qt6::Widgets PRIVATE Fontconfig::Fontconfig)
+target_link_libraries(quorin_window PUBLIC Qt6::Widgets PRIVATE Fontconfig::Fontconfig quorin_font_tables)

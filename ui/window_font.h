@@ -29,8 +29,9 @@ struct WindowFonts {
 // wineFile, else the system's sans at 8 pt and no ten-point family.
 WindowFonts LoadWindowFonts(const QString& wineFile);
 
-// LoadWindowFonts(MsSansSerifFile), loaded once; the system sans at 8 pt on a
-// screen where the bitmap font cannot be drawn true (not 96 dpi, or scaled),
-// and then no ten-point family: the sans draws 10 pt as it is asked.
+// LoadWindowFonts(MsSansSerifFile), each loaded once on first use; the
+// system sans at 8 pt on a screen where the bitmap font cannot be drawn true
+// (not 96 dpi, or scaled), and then no ten-point family: the sans draws 10 pt
+// as it is asked.
 const QFont& WindowFont();
 const QString& TenPointFamily();

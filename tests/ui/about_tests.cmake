@@ -13,6 +13,11 @@ add_executable(window_font_test window_font_test.cpp)
 target_link_libraries(window_font_test PRIVATE quorin_window Qt6::Test)
 add_test(NAME ui.window_font COMMAND window_font_test)
 
+# The edit of the font file's tables, on a small font built by the test.
+add_executable(font_tables_test font_tables_test.cpp)
+target_link_libraries(font_tables_test PRIVATE quorin_font_tables GTest::gtest_main)
+gtest_discover_tests(font_tables_test TEST_PREFIX "ui.font_tables." DISCOVERY_MODE PRE_TEST)
+
 set_tests_properties(ui.about_box ui.jpeg_picture ui.window_font PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
   TIMEOUT 120)
