@@ -6,6 +6,7 @@
 
 #include "guard.h"
 #include "typed_character.h"
+#include "window_facts.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
-    setMaxVisibleItems(8);
+    setMaxVisibleItems(facts::mainwindow::VisibleEntries);
 
     QLineEdit* edit = lineEdit();
     // On editing finished (Enter, focus leaving) Qt makes the entry whose text
