@@ -140,6 +140,7 @@ _quorin_fact(QUORIN_FACT_ABOUT_HEIGHT about size 1)
 # A page element inside the panel is placed from inside the panel's edge; the
 # desktop places it from the panel's outer corner.
 _quorin_fact(_border about panelBorder)
+set(QUORIN_FACT_PANEL_BORDER ${_border})
 foreach(_id AboutImage ProductName Version Copyright Rights LabelEmail LabelWebsite Comments)
   math(EXPR QUORIN_FACT_${_id}_INNER_LEFT "${QUORIN_FACT_${_id}_LEFT} - ${_border}")
   math(EXPR QUORIN_FACT_${_id}_INNER_TOP "${QUORIN_FACT_${_id}_TOP} - ${_border}")

@@ -6,6 +6,7 @@
 // writes back what the model decided, the way the desktop window adapts Qt's
 // events to the same functions.
 import QuorinModel from './model.js';
+import { VisibleEntries } from './window_facts.js';
 
 const BACKSPACE = 8;
 const NO_ENTRY = -1;
@@ -509,11 +510,11 @@ class MainWindow {
 
     // Keys of the dropped-down list; true when the list took the key.
     listKey(event) {
-        const visible = 8;
         const last = this.options.length - 1;
         const moves = {
             ArrowDown: this.highlighted + 1, ArrowUp: this.highlighted - 1,
-            PageDown: this.highlighted + visible - 1, PageUp: this.highlighted - visible + 1,
+            PageDown: this.highlighted + VisibleEntries - 1,
+            PageUp: this.highlighted - VisibleEntries + 1,
         };
         if (event.key in moves && !event.ctrlKey && !event.metaKey) {
             if (event.altKey) {
