@@ -9,7 +9,7 @@
 # For every control <Id> of either window it sets QUORIN_FACT_<Id>_LEFT, _TOP,
 # _WIDTH and _HEIGHT (0 where the control takes its text's size), _CAPTION,
 # _NAME, _TEXT and _DESCRIPTION (as HTML; '&' before a letter marks it as the
-# access key). Colours are QUORIN_FACT_<Colour> as CSS rgb(). A change of the
+# access key; with _LITERAL after it, as a C++ or JavaScript string literal). Colours are QUORIN_FACT_<Colour> as CSS rgb(). A change of the
 # JSON file runs CMake again.
 
 set(QUORIN_FACTS_FILE ${CMAKE_CURRENT_LIST_DIR}/window_facts.json)
@@ -99,6 +99,7 @@ foreach(_window mainwindow aboutbox)
       string(TOUPPER ${_part} _upper)
       _quorin_html(QUORIN_FACT_${_id}_${_upper} "${_value}")
       _quorin_cpp_string(_value "${_value}")
+      set(QUORIN_FACT_${_id}_${_upper}_LITERAL "${_value}")
       list(APPEND _texts "${_value}")
     endforeach()
     list(JOIN _texts ", " _texts)

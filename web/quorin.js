@@ -6,7 +6,7 @@
 // writes back what the model decided, the way the desktop window adapts Qt's
 // events to the same functions.
 import QuorinModel from './model.js';
-import { VisibleEntries } from './window_facts.js';
+import { StartTexts, VisibleEntries } from './window_facts.js';
 
 const BACKSPACE = 8;
 const NO_ENTRY = -1;
@@ -563,14 +563,14 @@ class MainWindow {
     }
 
     ClearFormClick() {
-        this.VolFactor.value = '.000';
-        this.Width.value = '';
-        this.Result.value = 'Result';
+        this.VolFactor.value = StartTexts.VolFactor;
+        this.Width.value = StartTexts.Width;
+        this.Result.value = StartTexts.Result;
         // The box shows no entry now, so none stays selected for the next
         // calculation. NumericMode stays as it was.
         this.options[this.selectedEntry]?.setAttribute('aria-selected', 'false');
         this.selectedEntry = NO_ENTRY;
-        this.Material.value = 'Material';
+        this.Material.value = StartTexts.Material;
     }
 
     // ---- Help, About ---------------------------------------------------------------------
