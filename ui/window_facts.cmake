@@ -8,9 +8,11 @@
 #
 # For every control <Id> of either window it sets QUORIN_FACT_<Id>_LEFT, _TOP,
 # _WIDTH and _HEIGHT (0 where the control takes its text's size), _CAPTION,
-# _NAME, _TEXT and _DESCRIPTION (as HTML; '&' before a letter marks it as the
-# access key; with _LITERAL after it, as a C++ or JavaScript string literal). Colours are QUORIN_FACT_<Colour> as CSS rgb(). A change of the
-# JSON file runs CMake again.
+# _NAME, _TEXT and _DESCRIPTION (as HTML, where '&' before a letter marks the
+# access key; with _LITERAL after it, as a C++ or JavaScript string literal).
+# The About panel's children also get _INNER_LEFT and _INNER_TOP, counted from
+# inside the panel's edge. Colours are QUORIN_FACT_<Colour> as CSS rgb(). A
+# change of the JSON file runs CMake again.
 
 set(QUORIN_FACTS_FILE ${CMAKE_CURRENT_LIST_DIR}/window_facts.json)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${QUORIN_FACTS_FILE})
