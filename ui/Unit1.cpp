@@ -28,21 +28,18 @@
 #include "typed_character.h"
 #include "wayland_window_states.h"
 #include "weight_calculation.h"
-#include "window_colours.h"
+#include "window_facts.h"
 #include "window_font.h"
 #include "window_scale.h"
 
 namespace {
 
-// The window's outer size, frame, title bar and menu bar included.
-constexpr QSize OuterSize(401, 170);
-constexpr QSize LargestOuterSize(411, 220);
-constexpr QPoint StartPlace(198, 107);
+namespace fm = facts::mainwindow;
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, int left, int top) {
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& caption, const QRect& place) {
     auto* label = new QLabel(caption, parent);
     label->setObjectName(QLatin1String(name));
-    label->move(Scale()(QPoint(left, top)));
+    label->move(Scale()(place.topLeft()));
     label->adjustSize();  // as wide as its caption
     return label;
 }
@@ -161,14 +158,14 @@ TQuorin::TQuorin(QWidget* parent) : QMainWindow(parent) {
     VolFactor->setFocus(Qt::TabFocusReason);
     VolFactor->selectAll();
 
-    move(Scale()(StartPlace));
+    move(Scale()(fm::StartPlace));
     fitOuterSize();
     FollowWaylandWindowStates(this);
 }
 
 void TQuorin::setUpWindow() {
     setObjectName(QStringLiteral("Quorin"));
-    setWindowTitle(tr("Quorin"));
+    setWindowTitle(tr(fm::Title));
     // Sizeable, with system menu, minimise and close, but no maximise.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -182,7 +179,7 @@ QWidget* TQuorin::createClientArea() {
     client->setObjectName(QStringLiteral("ClientArea"));
     client->setAutoFillBackground(true);
     QPalette palette = client->palette();
-    palette.setColor(QPalette::Window, FormBackground);
+    palette.setColor(QPalette::Window, facts::FormBackground);
     client->setPalette(palette);
     client->setFont(WindowFont());
     setCentralWidget(client);
@@ -190,38 +187,41 @@ QWidget* TQuorin::createClientArea() {
 }
 
 void TQuorin::createControls(QWidget* client) {
-    VolFactor = AddEditBox(client, "VolFactor", tr("Volume Factor"), {16, 48, 70, 21});
-    VolFactor->setText(QStringLiteral(".000"));
-    Width = AddEditBox(client, "Width", tr("Width in MM"), {96, 48, 70, 21});
+    VolFactor = AddEditBox(client, "VolFactor", tr(fm::VolFactor.name), fm::VolFactor.place);
+    VolFactor->setText(QString::fromUtf8(fm::VolFactor.text));
+    Width = AddEditBox(client, "Width", tr(fm::Width.name), fm::Width.place);
+    Width->setText(QString::fromUtf8(fm::Width.text));
 
     Material = new MaterialBox(client);
     Material->setObjectName(QStringLiteral("Material"));
-    Material->setAccessibleName(tr("Material"));
-    Material->setGeometry(Scale()(QRect(176, 48, 201, 21)));
-    Material->setEditText(tr("Material"));
+    Material->setAccessibleName(tr(fm::Material.name));
+    Material->setGeometry(Scale()(fm::Material.place));
+    Material->setEditText(tr(fm::Material.text));
     // The focus goes to the box's text field, so that is what a screen reader
     // names when the user tabs there.
-    Material->lineEdit()->setAccessibleName(tr("Material"));
+    Material->lineEdit()->setAccessibleName(tr(fm::Material.name));
 
-    Calculate = AddButton(client, "Calculate", tr("Calculate"), {16, 88, 70, 21});
-    ClearForm = AddButton(client, "ClearForm", tr("Clear Form"), {96, 88, 70, 21});
-    Result = AddEditBox(client, "Result", tr("Result"), {176, 88, 145, 21});
-    Result->setText(tr("Result"));
+    Calculate = AddButton(client, "Calculate", tr(fm::Calculate.caption), fm::Calculate.place);
+    ClearForm = AddButton(client, "ClearForm", tr(fm::ClearForm.caption), fm::ClearForm.place);
+    Result = AddEditBox(client, "Result", tr(fm::Result.name), fm::Result.place);
+    Result->setText(tr(fm::Result.text));
 
-    LabelVolume = AddLabel(client, "LabelVolume", tr("Volume Factor"), 16, 16);
-    LabelWidth = AddLabel(client, "LabelWidth", tr("Width in MM"), 96, 32);
+    LabelVolume =
+        AddLabel(client, "LabelVolume", tr(fm::LabelVolume.caption), fm::LabelVolume.place);
+    LabelWidth = AddLabel(client, "LabelWidth", tr(fm::LabelWidth.caption), fm::LabelWidth.place);
     LabelMaterial =
-        AddLabel(client, "LabelMaterial", tr("Select Material Type and Specific Gravity"), 176, 32);
+        AddLabel(client, "LabelMaterial", tr(fm::LabelMaterial.caption), fm::LabelMaterial.place);
 
     MaterialInfo = new QPlainTextEdit(client);
     MaterialInfo->setObjectName(QStringLiteral("MaterialInfo"));
-    MaterialInfo->setGeometry(Scale()(QRect(144, 8, 177, 17)));
+    MaterialInfo->setGeometry(Scale()(fm::MaterialInfo.place));
     MaterialInfo->setLineWrapMode(QPlainTextEdit::NoWrap);
     MaterialInfo->setFocusPolicy(Qt::NoFocus);
     MaterialInfo->setPlainText(TableText());
     MaterialInfo->hide();
 
-    LabelFormula = AddLabel(client, "LabelFormula", tr("Volume/Width³"), 16, 32);
+    LabelFormula =
+        AddLabel(client, "LabelFormula", tr(fm::LabelFormula.caption), fm::LabelFormula.place);
 }
 
 // The menu bar belongs to the window, whatever the desktop offers, so that the
@@ -230,18 +230,18 @@ void TQuorin::createMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
     MainMenu1->setNativeMenuBar(false);
-    MainMenu1->setAccessibleName(tr("Menu bar"));
-    Help1 = MainMenu1->addMenu(tr("&Help"));
+    MainMenu1->setAccessibleName(tr(fm::MainMenu1.name));
+    Help1 = MainMenu1->addMenu(tr(fm::Help1.caption));
     Help1->setObjectName(QStringLiteral("Help1"));
-    Help1->setAccessibleName(tr("Help"));
-    About1 = Help1->addAction(tr("&About"));
+    Help1->setAccessibleName(tr(fm::Help1.name));
+    About1 = Help1->addAction(tr(fm::About1.caption));
     About1->setObjectName(QStringLiteral("About1"));
 }
 
 void TQuorin::createPicture(QWidget* client) {
     FormImage = new QLabel(client);
     FormImage->setObjectName(QStringLiteral("FormImage"));
-    FormImage->setGeometry(Scale()(QRect(340, 77, 36, 36)));
+    FormImage->setGeometry(Scale()(fm::FormImage.place));
     FormImage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // Natural size, not stretched; on a scaled layout the picture keeps its
     // share of the window.
@@ -249,7 +249,7 @@ void TQuorin::createPicture(QWidget* client) {
     if (Scale().factor() != 1 && !picture.isNull())
         picture = picture.scaled(FormImage->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation);
     FormImage->setPixmap(picture);
-    FormImage->setAccessibleName(tr("Red-orange trillion-cut gem"));
+    FormImage->setAccessibleName(tr(fm::FormImage.name));
 }
 
 void TQuorin::setUpKeyboard() {
@@ -336,13 +336,13 @@ void TQuorin::CalculateClick(QObject* /*Sender*/) {
 void TQuorin::ClearFormClick(QObject* /*Sender*/) {
     // Setting a text, unlike clear(), also empties the box's undo history, so
     // every box is as at start.
-    VolFactor->setText(QStringLiteral(".000"));
-    Width->setText(QString());
-    Result->setText(tr("Result"));
+    VolFactor->setText(QString::fromUtf8(fm::VolFactor.text));
+    Width->setText(QString::fromUtf8(fm::Width.text));
+    Result->setText(tr(fm::Result.text));
     // The box shows no entry now, so none stays selected for the next
     // calculation. NumericMode stays as it was.
     Material->clearSelectedEntry();
-    Material->setEditText(tr("Material"));
+    Material->setEditText(tr(fm::Material.text));
 }
 
 void TQuorin::About1Click(QObject* /*Sender*/) {
@@ -485,9 +485,9 @@ void TQuorin::fitOuterSize() {
     if (frameRead_) return;
     const QSize frame = frameGeometry().size() - geometry().size();
     if (!frame.isNull()) frameRead_ = true;
-    const QSize least = Scale()(OuterSize) - frame;
+    const QSize least = Scale()(fm::OuterSize) - frame;
     if (minimumSize() == least) return;
     setMinimumSize(least);
-    setMaximumSize(Scale()(LargestOuterSize) - frame);
+    setMaximumSize(Scale()(fm::LargestOuterSize) - frame);
     resize(least);
 }

@@ -32,12 +32,14 @@
 #include "gem_pictures.h"
 #include "quorin_version.h"
 #include "wayland_window_states.h"
-#include "window_colours.h"
+#include "window_facts.h"
 #include "window_font.h"
 #include "window_frame.h"
 #include "window_scale.h"
 
 namespace {
+
+namespace fa = facts::aboutbox;
 
 void SetBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
@@ -47,15 +49,15 @@ void SetBackground(QWidget* widget, const QColor& colour) {
 }
 
 // A label that sizes itself to its text, drawn from its top-left corner.
-void PlaceLabel(QLabel* label, int left, int top, int height) {
-    const QRect place = Scale()(QRect(left, top, 0, height));
+void PlaceLabel(QLabel* label, const QRect& design) {
+    const QRect place = Scale()(design);
     label->setGeometry(place.left(), place.top(), label->sizeHint().width(), place.height());
 }
 
 // A wrapping label keeps its width and grows to hold all its lines.
-void PlaceWrappingLabel(QLabel* label, int left, int top, int width) {
+void PlaceWrappingLabel(QLabel* label, const QRect& design) {
     label->setWordWrap(true);
-    const QRect place = Scale()(QRect(left, top, width, 0));
+    const QRect place = Scale()(design);
     label->setGeometry(place.left(), place.top(), place.width(),
                        label->heightForWidth(place.width()));
 }
@@ -101,11 +103,11 @@ void SetParagraphAlignment(QTextCursor& caret, Qt::Alignment alignment) {
 // character format is set too: that is what an empty line shows and what the
 // next typed character takes. A style names a face only where the box's own
 // cannot draw its size; the next style, set whole, names none again.
-void SetCharacterStyle(QTextCursor& caret, qreal points, const QColor& colour,
+void SetCharacterStyle(QTextCursor& caret, const facts::TextStyle& style,
                        const QString& family = {}) {
     QTextCharFormat format;
-    format.setFontPointSize(points);
-    format.setForeground(colour);
+    format.setFontPointSize(style.points);
+    format.setForeground(style.colour);
     if (!family.isEmpty()) format.setFontFamilies(QStringList{family});
     caret.setBlockCharFormat(format);
     caret.setCharFormat(format);
@@ -166,16 +168,15 @@ TAboutBox::TAboutBox(QWidget* parent)
                           Qt::WindowCloseButtonHint),
       Panel1(new QFrame(this)),
       AboutImage(new QLabel(Panel1)),
-      ProductName(new QLabel(tr("Quorin "), Panel1)),
-      Version(new QLabel(tr("Version %1").arg(QLatin1String(quorin::Version)), Panel1)),
-      Copyright(new QLabel(tr("© 2026 The Quorin developers"), Panel1)),
-      Comments(new QLabel(
-          tr("This software is based in part on the work of the Independent JPEG Group."), Panel1)),
-      OKButton(new QPushButton(tr("Close"), this)),
+      ProductName(new QLabel(tr(fa::ProductName.caption), Panel1)),
+      Version(new QLabel(tr(fa::Version.caption).arg(QLatin1String(quorin::Version)), Panel1)),
+      Copyright(new QLabel(tr(fa::Copyright.caption), Panel1)),
+      Comments(new QLabel(tr(fa::Comments.caption), Panel1)),
+      OKButton(new QPushButton(tr(fa::OKButton.caption), this)),
       HelpText(new HelpTextEdit(this)),
       LabelEmail(new QLabel(QString::fromLatin1(quorin::ContactEmail), Panel1)),
       LabelWebsite(new QLabel(QString::fromLatin1(quorin::WebsiteHost), Panel1)),
-      Rights(new QLabel(tr("Free software under the MIT License."), Panel1)) {
+      Rights(new QLabel(tr(fa::Rights.caption), Panel1)) {
     setUpWindow();
     setUpPanel();
     setUpLabels();
@@ -187,37 +188,37 @@ TAboutBox::TAboutBox(QWidget* parent)
 
 void TAboutBox::setUpWindow() {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(tr("About Quorin"));
+    setWindowTitle(tr(fa::Title));
     setFont(WindowFont());
-    SetBackground(this, AboutBackground);
-    setFixedSize(Scale()(QSize(258, 388)));
+    SetBackground(this, facts::AboutBackground);
+    setFixedSize(Scale()(fa::Size));
 }
 
 // The panel with the picture; the labels on it are placed before the first
 // showing (placeLabels).
 void TAboutBox::setUpPanel() {
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(Scale()(QRect(8, 8, 241, 193)));
+    Panel1->setGeometry(Scale()(fa::Panel1.place));
     // A box frame drawn sunken is a 1-pixel lowered bevel around a 1-pixel
     // raised one, in the classic grey and white.
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setMidLineWidth(0);
-    SetBackground(Panel1, FormBackground);
+    SetBackground(Panel1, facts::FormBackground);
     QPalette bevel = Panel1->palette();
-    bevel.setColor(QPalette::Light, EdgeHighlight);
-    bevel.setColor(QPalette::Dark, EdgeShadow);
+    bevel.setColor(QPalette::Light, facts::EdgeHighlight);
+    bevel.setColor(QPalette::Dark, facts::EdgeShadow);
     Panel1->setPalette(bevel);
     // Qt keeps every factory it is given, so one for all About windows.
     static std::once_flag panelRole;
     std::call_once(panelRole, [] { QAccessible::installFactory(PanelAccessible); });
-    Panel1->setAccessibleName(tr("Product information"));
+    Panel1->setAccessibleName(tr(fa::Panel1.name));
 
     AboutImage->setObjectName(QStringLiteral("AboutImage"));
-    AboutImage->setGeometry(Scale()(QRect(8, 8, 65, 65)));
+    AboutImage->setGeometry(Scale()(fa::AboutImage.place));
     AboutImage->setScaledContents(true);
     AboutImage->setPixmap(quorin::AboutGemPixmap());
-    AboutImage->setAccessibleName(tr("Red-orange trillion-cut gem"));
+    AboutImage->setAccessibleName(tr(fa::AboutImage.name));
 }
 
 void TAboutBox::setUpLabels() {
@@ -234,11 +235,11 @@ void TAboutBox::setUpLabels() {
     LabelEmail->setObjectName(QStringLiteral("LabelEmail"));
     LabelEmail->setFont(WindowFont());
     LabelEmail->installEventFilter(this);
-    LabelEmail->setAccessibleDescription(tr("Click to write an e-mail to the maker"));
+    LabelEmail->setAccessibleDescription(tr(fa::LabelEmail.description));
 
     LabelWebsite->setObjectName(QStringLiteral("LabelWebsite"));
     LabelWebsite->installEventFilter(this);
-    LabelWebsite->setAccessibleDescription(tr("Click to open the maker's website"));
+    LabelWebsite->setAccessibleDescription(tr(fa::LabelWebsite.description));
 
     Comments->setObjectName(QStringLiteral("Comments"));
 
@@ -249,23 +250,23 @@ void TAboutBox::setUpLabels() {
 
 void TAboutBox::setUpCloseButton() {
     OKButton->setObjectName(QStringLiteral("OKButton"));
-    OKButton->setGeometry(Scale()(QRect(106, 364, 50, 21)));
+    OKButton->setGeometry(Scale()(fa::OKButton.place));
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TAboutBox::setUpHelpText() {
     HelpText->setObjectName(QStringLiteral("HelpText"));
-    HelpText->setGeometry(Scale()(QRect(8, 208, 241, 153)));
-    HelpText->setAccessibleName(tr("Instructions"));
+    HelpText->setGeometry(Scale()(fa::HelpText.place));
+    HelpText->setAccessibleName(tr(fa::HelpText.name));
     // The classic 2-pixel sunken edge of an edit box; the style's own panel
     // would be a flat line in a darker shade of the window's teal.
     HelpText->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
     QPalette edge = HelpText->palette();
-    edge.setColor(QPalette::Dark, EdgeShadow);
-    edge.setColor(QPalette::Light, EdgeHighlight);
-    edge.setColor(QPalette::Shadow, EdgeDarkShadow);
-    edge.setColor(QPalette::Midlight, EdgeLight);
+    edge.setColor(QPalette::Dark, facts::EdgeShadow);
+    edge.setColor(QPalette::Light, facts::EdgeHighlight);
+    edge.setColor(QPalette::Shadow, facts::EdgeDarkShadow);
+    edge.setColor(QPalette::Midlight, facts::EdgeLight);
     HelpText->setPalette(edge);
     HelpText->setLineWrapMode(QTextEdit::WidgetWidth);
     HelpText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -280,13 +281,13 @@ void TAboutBox::setUpHelpText() {
 // lays the text out: work that start-up, which only creates this window
 // hidden, need not wait for. It is done before the window is first shown.
 void TAboutBox::placeLabels() {
-    PlaceLabel(ProductName, 80, 16, 16);
-    PlaceLabel(Version, 88, 48, 13);
-    PlaceWrappingLabel(Copyright, 8, 80, 163);
-    PlaceLabel(Rights, 8, 96, 13);
-    PlaceLabel(LabelEmail, 8, 120, 13);
-    PlaceLabel(LabelWebsite, 8, 136, 13);
-    PlaceWrappingLabel(Comments, 8, 160, 223);
+    PlaceLabel(ProductName, fa::ProductName.place);
+    PlaceLabel(Version, fa::Version.place);
+    PlaceWrappingLabel(Copyright, fa::Copyright.place);
+    PlaceLabel(Rights, fa::Rights.place);
+    PlaceLabel(LabelEmail, fa::LabelEmail.place);
+    PlaceLabel(LabelWebsite, fa::LabelWebsite.place);
+    PlaceWrappingLabel(Comments, fa::Comments.place);
     labelsPlaced_ = true;
 }
 
@@ -294,16 +295,11 @@ void TAboutBox::FormCreate(QObject* /*Sender*/) {
     HelpText->clear();
     QTextCursor caret(HelpText->document());
     SetParagraphAlignment(caret, Qt::AlignHCenter);
-    SetCharacterStyle(caret, 10, HelpHeadingColour, TenPointFamily());
-    AppendLine(caret, tr("Using the Quorin:"));
+    SetCharacterStyle(caret, fa::HelpHeadingStyle, TenPointFamily());
+    AppendLine(caret, tr(fa::HelpHeading));
     SetParagraphAlignment(caret, Qt::AlignLeft);
-    SetCharacterStyle(caret, 8, HelpTextColour);
-    for (const QString& line :
-         {QString(), tr("1. Enter the design Volume Factor (Volume/Width³) from GemCad."),
-          QString(), tr("2. Enter the Width in millimeters."), QString(),
-          tr("3. Sellect the type of Material you are cutting."), QString(),
-          tr("4. Click the Calculate button. Quorin will calculate up to 9,999.99 carats.")})
-        AppendLine(caret, line);
+    SetCharacterStyle(caret, fa::HelpBodyStyle);
+    for (const char* line : fa::HelpLines) AppendLine(caret, *line ? tr(line) : QString());
     HelpText->setTextCursor(caret);
 }
 

@@ -5,6 +5,7 @@
 #include <QSignalBlocker>
 
 #include "guard.h"
+#include "window_facts.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
-    setMaxVisibleItems(8);
+    setMaxVisibleItems(facts::mainwindow::VisibleEntries);
 
     QLineEdit* edit = lineEdit();
     // On editing finished (Enter, focus leaving) Qt makes the entry whose text

@@ -4,23 +4,17 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window_facts.h"
 #include "window_font.h"
 
-namespace {
-
-// The widest caption of the layout and its width in the design font; a
-// broader font (a fallback sans) must widen the layout as much as a taller
-// one heightens it, or neighbouring labels run into each other.
-constexpr char WidestCaption[] = "Select Material Type and Specific Gravity";
-constexpr int WidestCaptionWidth = 195;
-
-}  // namespace
-
+// A broader font (a fallback sans) must widen the layout as much as a taller
+// one heightens it, or neighbouring labels run into each other: the widest
+// caption measures how much broader.
 LayoutScale::LayoutScale(const QFont& font) {
     const QFontMetrics metrics(font);
     const double taller = double(metrics.height()) / DesignTextHeight;
-    const double wider =
-        double(metrics.horizontalAdvance(QLatin1String(WidestCaption))) / WidestCaptionWidth;
+    const double wider = double(metrics.horizontalAdvance(QString::fromUtf8(facts::WidestCaption))) /
+                         facts::WidestCaptionWidth;
     factor_ = std::max(taller, wider);
 }
 

@@ -15,11 +15,13 @@
 #include <QRect>
 #include <QSize>
 
+#include "window_facts.h"
+
 class QWidget;
 
 class LayoutScale {
 public:
-    static constexpr int DesignTextHeight = 13;
+    static constexpr int DesignTextHeight = facts::TextHeight;
 
     // The scale at which text of `font` fits as the design's text does: the
     // larger of its height and its width against the design font's.

@@ -4,6 +4,7 @@ import { AboutBox } from './dialogs.js';
 import { MaterialBox } from './material_box.js';
 import { MainMenu } from './menu.js';
 import { NumericBox } from './numeric_box.js';
+import { StartTexts } from './window_facts.js';
 
 const $ = (id) => document.getElementById(id);
 
@@ -85,12 +86,12 @@ export class MainWindow {
     }
 
     ClearFormClick() {
-        this.VolFactor.value = '.000';
-        this.Width.value = '';
-        this.Result.value = 'Result';
+        this.VolFactor.value = StartTexts.VolFactor;
+        this.Width.value = StartTexts.Width;
+        this.Result.value = StartTexts.Result;
         // The box shows no entry now, so none stays selected for the next
         // calculation. NumericMode stays as it was.
-        this.Material.showText('Material');
+        this.Material.showText(StartTexts.Material);
     }
 
     // The thousands separator is the browser locale's group separator, by the

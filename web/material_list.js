@@ -1,7 +1,8 @@
 // The material box's drop-down list: its entries, the highlighted one, and
 // the keys it takes while it is open. Choosing an entry is the box's.
+import { VisibleEntries } from './window_facts.js';
+
 export const NO_ENTRY = -1;
-const visibleEntries = 8;
 
 export class MaterialList {
     // choose(index) is called for an entry chosen with the mouse or Enter.
@@ -83,7 +84,8 @@ export class MaterialList {
         const last = this.options.length - 1;
         const moves = {
             ArrowDown: this.highlighted + 1, ArrowUp: this.highlighted - 1,
-            PageDown: this.highlighted + visibleEntries - 1, PageUp: this.highlighted - visibleEntries + 1,
+            PageDown: this.highlighted + VisibleEntries - 1,
+            PageUp: this.highlighted - VisibleEntries + 1,
         };
         if (event.key in moves && !event.ctrlKey && !event.metaKey) {
             if (event.altKey) {
