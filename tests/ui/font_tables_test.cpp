@@ -303,7 +303,9 @@ TEST(SingleStrikeFace, NewNamesMustStayWithinReach) {
 // checks above must not refuse the real thing.
 TEST(SingleStrikeFace, TakesWinesMsSansSerif) {
     const std::filesystem::path file = "/usr/share/wine/fonts/ms_sans_serif.ttf";
-    if (!std::filesystem::exists(file)) GTEST_SKIP() << "fonts-wine is not installed";
+    if (!std::filesystem::exists(file)) {
+        GTEST_SKIP() << "fonts-wine is not installed";
+    }
     std::ifstream in(file, std::ios::binary);
     const FontBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto face = SingleStrikeFace(bytes, 16, Family);
@@ -312,7 +314,9 @@ TEST(SingleStrikeFace, TakesWinesMsSansSerif) {
     ASSERT_TRUE(std::holds_alternative<FontTableError>(missing));
     EXPECT_EQ(std::get<FontTableError>(missing), FontTableError::NoSuchStrike);
     for (const FixtureName& name : NamesOf(std::get<FontBytes>(face))) {
-        if (name.id == 1 || name.id == 4) EXPECT_EQ(name.text, Family) << Show({name});
+        if (name.id == 1 || name.id == 4) {
+            EXPECT_EQ(name.text, Family) << Show({name});
+        }
     }
 }
 
