@@ -168,7 +168,8 @@ TEST(DecideMaterialChoice, PutsTheEntryInWhollySelected) {
 // "125" only when the refused 'x' leaves the selection backwards.
 TEST(DecideMaterialKey, ARefusedKeyLeavesTheNextKeyWhereTheUserPutIt) {
     MaterialView view{{u"", 0, 0}, NoEntry, 0};
-    for (const char key : {'1', '2'}) view = Applied(view, DecideMaterialKey(view, MaterialEntries(), key).edit);
+    for (const char key : {'1', '2'})
+        view = Applied(view, DecideMaterialKey(view, MaterialEntries(), key).edit);
     view.box.caret = 1;  // Shift+Left
     view = Applied(view, DecideMaterialKey(view, MaterialEntries(), 'x').edit);
     EXPECT_EQ(view.box.anchor, 2);
