@@ -12,7 +12,8 @@ MaterialBoxState RulesState(const MaterialView& view) {
             view.selectedEntry, view.numericMode};
 }
 
-MaterialEdit Decided(const MaterialBoxState& state, std::optional<TextEdit> text, bool changeFires) {
+MaterialEdit Decided(const MaterialBoxState& state, std::optional<TextEdit> text,
+                     bool changeFires) {
     return {std::move(text), state.selectedEntry, state.numericMode, changeFires};
 }
 
@@ -50,10 +51,10 @@ MaterialKeyEdit DecideMaterialKey(const MaterialView& view, std::span<const std:
             // The typed text stays; what follows it becomes the rest of the
             // entry, selected.
             const int typedEnd = before.selLength > 0 ? start : size;
-            text = TextEdit{typedEnd, size,
-                            BoxUnits(std::string_view(state.text).substr(
-                                static_cast<std::size_t>(typedEnd))),
-                            state.selStart, state.selStart + state.selLength};
+            text = TextEdit{
+                typedEnd, size,
+                BoxUnits(std::string_view(state.text).substr(static_cast<std::size_t>(typedEnd))),
+                state.selStart, state.selStart + state.selLength};
             break;
         }
     }

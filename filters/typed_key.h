@@ -20,7 +20,7 @@ enum class NamedKey { Other, Tab, Backspace, Enter, Escape, BracketLeft, Backsla
 
 struct PressedKey {
     NamedKey key = NamedKey::Other;
-    char letter = '\0';  // 'A' to 'Z' for a letter key, whatever the layout's text
+    char letter = '\0';   // 'A' to 'Z' for a letter key, whatever the layout's text
     std::u16string text;  // what the key would insert, "" for none
     bool ctrl = false;
     bool alt = false;  // Alt, or the Windows/Meta/Command key

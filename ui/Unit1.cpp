@@ -66,11 +66,7 @@ QPushButton* AddButton(QWidget* parent, const char* name, const QString& caption
 // when the model has an edit for it, '\0' for none. The line edit makes the
 // edit itself, which keeps its undo history.
 char NumericBoxKey(const QLineEdit* box, char key) {
-    const int caret = box->cursorPosition();
-    const int anchor = !box->hasSelectedText()              ? caret
-                       : box->selectionStart() == caret ? box->selectionEnd()
-                                                        : box->selectionStart();
-    return quorin::NumericKeyEdit({box->text().toStdU16String(), anchor, caret}, key) ? key : '\0';
+    return quorin::NumericKeyEdit(BoxTextOf(box), key) ? key : '\0';
 }
 
 QString TableText() {

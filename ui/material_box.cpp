@@ -37,6 +37,14 @@ void Restore(QLineEdit* edit, const EditState& state) {
 
 }  // namespace
 
+quorin::BoxText BoxTextOf(const QLineEdit* edit) {
+    const int caret = edit->cursorPosition();
+    const int anchor = !edit->hasSelectedText()          ? caret
+                       : edit->selectionStart() == caret ? edit->selectionEnd()
+                                                         : edit->selectionStart();
+    return {edit->text().toStdU16String(), anchor, caret};
+}
+
 MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setCompleter(nullptr);
@@ -82,13 +90,8 @@ void MaterialBox::clearSelectedEntry() {
 }
 
 quorin::MaterialView MaterialBox::materialView() const {
-    const QLineEdit* edit = lineEdit();
     quorin::MaterialView view;
-    view.box.text = edit->text().toStdU16String();
-    view.box.caret = edit->cursorPosition();
-    view.box.anchor = !edit->hasSelectedText()                        ? view.box.caret
-                      : edit->selectionStart() == edit->cursorPosition() ? edit->selectionEnd()
-                                                                       : edit->selectionStart();
+    view.box = BoxTextOf(lineEdit());
     view.selectedEntry = currentIndex();
     view.numericMode = numericMode_;
     return view;
@@ -119,9 +122,8 @@ void MaterialBox::chosen(int index) {
 void MaterialBox::write(const QString& before, const quorin::TextEdit& edit) {
     QLineEdit* line = lineEdit();
     const QSignalBlocker quiet(line);
-    const QString text = QString(before).replace(
-        edit.start, edit.end - edit.start,
-        QString::fromStdU16String(edit.replacement));
+    const QString text = QString(before).replace(edit.start, edit.end - edit.start,
+                                                 QString::fromStdU16String(edit.replacement));
     if (line->text() != text) line->setText(text);
     line->setSelection(edit.anchor, edit.caret - edit.anchor);
 }

@@ -16,6 +16,12 @@
 
 #include "material_edit.h"
 
+class QLineEdit;
+
+// A line edit's text and selection as the model reads them: QString
+// positions, the caret at the user's end of the selection.
+quorin::BoxText BoxTextOf(const QLineEdit* edit);
+
 class MaterialBox : public QComboBox {
     Q_OBJECT
 
@@ -37,7 +43,7 @@ public:
     // The box as the model reads it: text, selection with its direction,
     // selected entry and NumericMode.
     quorin::MaterialView materialView() const;
-    // The same as the single-byte state of the key rules.
+    // The same box as the key rules judge it, one byte per unit.
     quorin::MaterialBoxState state() const;
 
     // Carries out what the model decided for a typed character. Completion

@@ -41,8 +41,9 @@ struct PageEdit {
 };
 
 PageEdit ForPage(const quorin::MaterialEdit& edit, quorin::KeyEffect effect) {
-    return {edit.text.has_value(), edit.text.value_or(quorin::TextEdit{}), edit.selectedEntry,
-            edit.numericMode, edit.changeFires, effect};
+    return {edit.text.has_value(), edit.text.value_or(quorin::TextEdit{}),
+            edit.selectedEntry,    edit.numericMode,
+            edit.changeFires,      effect};
 }
 
 enum class CalculationKind { NothingToDo, InvalidGravity, ResultText, Error };
@@ -109,17 +110,17 @@ public:
         return quorin::MaterialKeyDown(virtualKey, ctrlHeld);
     }
 
-    Calculation calculate(const std::string& volFactor, const std::string& width,
-                          int selectedEntry, const std::string& materialText) const {
+    Calculation calculate(const std::string& volFactor, const std::string& width, int selectedEntry,
+                          const std::string& materialText) const {
         using Kind = quorin::CalculationOutcome::Kind;
         try {
             // Entry i of the list stands for line i of the material table.
             const bool hasEntry =
                 selectedEntry >= 0 && selectedEntry < static_cast<int>(quorin::MaterialCount);
             const std::string material =
-                hasEntry ? std::string(
-                               quorin::MaterialTable()[static_cast<std::size_t>(selectedEntry)])
-                         : materialText;
+                hasEntry
+                    ? std::string(quorin::MaterialTable()[static_cast<std::size_t>(selectedEntry)])
+                    : materialText;
             const quorin::CalculationOutcome outcome =
                 quorin::CalculateResult(volFactor, width, {hasEntry, material});
             switch (outcome.kind) {

@@ -25,7 +25,8 @@ TEST(ErrorReport, QuotesTheWholeTextWithNulShownAsItsSymbol) {
         {"text beyond ASCII kept", "\U0001F48E",  "'\U0001F48E' is not a valid floating point value."},
     };
     // clang-format on
-    for (const Case& c : cases) EXPECT_EQ(ErrorReport(ConversionError(c.failed)), c.expected) << c.name;
+    for (const Case& c : cases)
+        EXPECT_EQ(ErrorReport(ConversionError(c.failed)), c.expected) << c.name;
 }
 
 TEST(ErrorReport, EndsOtherErrorsAsTheirMessagesDo) {

@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <ostream>
+#include <random>
 #include <string>
 
 #include "numeric_key.h"
@@ -168,7 +169,8 @@ TEST(DecideMaterialChoice, PutsTheEntryInWhollySelected) {
 // "125" only when the refused 'x' leaves the selection backwards.
 TEST(DecideMaterialKey, ARefusedKeyLeavesTheNextKeyWhereTheUserPutIt) {
     MaterialView view{{u"", 0, 0}, NoEntry, 0};
-    for (const char key : {'1', '2'}) view = Applied(view, DecideMaterialKey(view, MaterialEntries(), key).edit);
+    for (const char key : {'1', '2'})
+        view = Applied(view, DecideMaterialKey(view, MaterialEntries(), key).edit);
     view.box.caret = 1;  // Shift+Left
     view = Applied(view, DecideMaterialKey(view, MaterialEntries(), 'x').edit);
     EXPECT_EQ(view.box.anchor, 2);
@@ -176,6 +178,70 @@ TEST(DecideMaterialKey, ARefusedKeyLeavesTheNextKeyWhereTheUserPutIt) {
     view = Applied(view, DecideMaterialKey(view, MaterialEntries(), '5').edit);
     EXPECT_EQ(view.box.text, u"125");
     EXPECT_EQ(view.numericMode, 1);
+}
+
+// Random sessions in which text beyond ASCII (a gem, an accented letter)
+// comes in by paste: each key's edit, applied to the box, must leave what
+// the byte rules leave on the text as they judge it, and must write back
+// nothing of what the rules read as '?'.
+TEST(DecideMaterialKey, RandomSessionsAgreeWithTheRulesAndKeepOtherText) {
+    std::mt19937 random(17);
+    const auto below = [&random](int n) {
+        return std::uniform_int_distribution<int>(0, n - 1)(random);
+    };
+    const std::u16string keys = u"qQuartzgGsoap0123456789.. --x\b\b";
+    const std::u16string pastes[] = {Gem, u"\u00e9", u"3.5 " + Gem, u"quartz", u""};
+    const auto& entries = MaterialEntries();
+    int edits = 0;
+
+    for (int session = 0; session < 400; ++session) {
+        MaterialView view{{u"Material", below(2) ? 0 : 8, 0}, NoEntry, 0};
+        view.box.caret = 8 - view.box.anchor;
+        for (int step = 0; step < 40; ++step) {
+            const int size = static_cast<int>(view.box.text.size());
+            if (below(6) == 0) {  // a paste over the selection, or a new selection
+                const std::u16string& pasted = pastes[below(5)];
+                const int start = SelectionStart(view.box);
+                view.box.text.replace(static_cast<std::size_t>(start),
+                                      static_cast<std::size_t>(SelectionLength(view.box)), pasted);
+                view.box.anchor = view.box.caret = start + static_cast<int>(pasted.size());
+                view = Applied(view, DecideMaterialUserEdit(view));
+                continue;
+            }
+            if (below(5) == 0) {
+                view.box.anchor = below(size + 1), view.box.caret = below(size + 1);
+                continue;
+            }
+            const char key = static_cast<char>(
+                keys[static_cast<std::size_t>(below(static_cast<int>(keys.size())))]);
+            MaterialBoxState rules{JudgedText(view.box.text), SelectionStart(view.box),
+                                   SelectionLength(view.box), view.selectedEntry, view.numericMode};
+            if (key == Backspace) {
+                const TextEdit removed = BackspaceEdit(view.box);
+                rules.selStart = removed.start, rules.selLength = removed.end - removed.start;
+            }
+            const KeyStroke stroke = TypeMaterialKey(rules, entries, key);
+            const MaterialKeyEdit decided = DecideMaterialKey(view, entries, key);
+            const MaterialView after = Applied(view, decided.edit);
+
+            ASSERT_EQ(decided.effect, stroke.effect) << session << "/" << step;
+            ASSERT_EQ(decided.edit.changeFires, stroke.changeFired) << session << "/" << step;
+            ASSERT_EQ(after.selectedEntry, rules.selectedEntry) << session << "/" << step;
+            ASSERT_EQ(after.numericMode, rules.numericMode) << session << "/" << step;
+            if (stroke.effect == KeyEffect::Rejected) {
+                ASSERT_FALSE(decided.edit.text) << session << "/" << step;
+            } else {
+                ASSERT_TRUE(decided.edit.text) << session << "/" << step;
+                ++edits;
+                EXPECT_EQ(decided.edit.text->replacement.find(u'?'), std::u16string::npos);
+                ASSERT_EQ(JudgedText(after.box.text), rules.text) << session << "/" << step;
+                ASSERT_EQ(SelectionStart(after.box), rules.selStart) << session << "/" << step;
+                ASSERT_EQ(SelectionLength(after.box), rules.selLength) << session << "/" << step;
+            }
+            view = after;
+        }
+    }
+    EXPECT_GT(edits, 1000);  // the sessions reach the edits, not only refusals
 }
 
 TEST(TypedCharacter, MapsKeysAsTheBoxesSeeThem) {

@@ -473,7 +473,8 @@ void KeyRulesTest::wholeCharactersAndBackwardSelections() {
         type(keys, x11);
         const QString run = QLatin1String(x11 ? "X11: " : "QTest: ");
         const QString actual = Marked(TextFieldOf(target));
-        QVERIFY2(actual == expected, qPrintable(run + actual + QStringLiteral(", expected ") + expected));
+        QVERIFY2(actual == expected,
+                 qPrintable(run + actual + QStringLiteral(", expected ") + expected));
     }
 }
 
