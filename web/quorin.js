@@ -6,6 +6,10 @@
 // writes back what the model decided, the way the desktop window adapts Qt's
 // events to the same functions.
 import QuorinModel from './model.js';
+import { openMailLinksBeside } from './about_links.js';
+import { isCompositionInput, judgeComposedText } from './composition.js';
+import { followThousandsSeparator } from './page_languages.js';
+import { keepBoxesAcrossHistory } from './page_lifecycle.js';
 
 const BACKSPACE = 8;
 const NO_ENTRY = -1;
@@ -262,54 +266,40 @@ class MainWindow {
 
     // Text that arrives without a key of its own (a phone's keyboard, an input
     // method's committed text) is typed text too: each character goes through
-    // the box's key rules as a stroke of its own. What an input method shows
-    // while it composes is taken back when it commits.
+    // the box's key rules as a stroke of its own.
     takeTypedText(box, stroke, { takesDrops = false } = {}) {
-        let beforeComposing = null;
+        const typeText = (text) => {
+            for (const character of text) {
+                const code = characterCode(character);
+                if (code !== null) stroke(code);
+            }
+        };
+        judgeComposedText(box, typeText);
         box.addEventListener('beforeinput', (event) => {
             switch (event.inputType) {
                 case 'insertText':
                     event.preventDefault();
-                    for (const character of event.data ?? '') {
-                        const code = characterCode(character);
-                        if (code !== null) stroke(code);
-                    }
+                    typeText(event.data ?? '');
                     break;
                 case 'deleteContentBackward':
                     event.preventDefault();
                     stroke(BACKSPACE);
                     break;
                 // The box's own edits, as a desktop line edit has them: paste and
-                // cut (unfiltered, by the rules), Delete; and what an input
-                // method shows while it composes, taken back when it commits.
+                // cut (unfiltered, by the rules), Delete.
                 case 'insertFromPaste':
                 case 'deleteByCut':
                 case 'deleteContentForward':
                 case 'deleteWordForward':
-                case 'insertCompositionText':
                     break;
                 case 'insertFromDrop':
                     if (!takesDrops) event.preventDefault();
                     break;
                 default:
-                    // Undo, drops, line breaks, word deletion: nothing a key rule judged.
-                    event.preventDefault();
+                    // Undo, drops, line breaks, word deletion: nothing a key rule
+                    // judged. An input method's edits are judged when it commits.
+                    if (!isCompositionInput(event.inputType)) event.preventDefault();
                     break;
-            }
-        });
-        box.addEventListener('compositionstart', () => {
-            beforeComposing = { text: box.value, ...selectionOf(box) };
-        });
-        box.addEventListener('compositionend', (event) => {
-            if (beforeComposing) {
-                box.value = beforeComposing.text;
-                box.setSelectionRange(beforeComposing.start,
-                                      beforeComposing.start + beforeComposing.length);
-                beforeComposing = null;
-            }
-            for (const character of event.data ?? '') {
-                const code = characterCode(character);
-                if (code !== null) stroke(code);
             }
         });
     }
@@ -322,7 +312,7 @@ class MainWindow {
         // A drop lands as a paste does: unjudged, and the change handler runs.
         this.takeTypedText(box, (code) => this.materialType(code), { takesDrops: true });
         box.addEventListener('input', (event) => {
-            if (event.inputType === 'insertCompositionText') return;
+            if (isCompositionInput(event.inputType)) return;
             this.textEditedByUser();
             this.finishClipboardKey();
         });
@@ -660,24 +650,10 @@ class MainWindow {
 
     // ---- Regional settings ---------------------------------------------------------------
 
-    // The thousands separator is the browser locale's group separator, by the
-    // desktop's rule (one character: it; none: none; more: ','), read again
-    // whenever the browser's languages change.
+    // The thousands separator is the group separator of the browser's first
+    // preferred language, read again whenever the browser's languages change.
     createRegionalSettings() {
-        const read = () => {
-            let setting = null;
-            try {
-                const parts = new Intl.NumberFormat(undefined, { useGrouping: true })
-                    .formatToParts(1234567.5);
-                setting = parts.filter((part) => part.type === 'group')
-                    .map((part) => part.value)[0] ?? '';
-            } catch {
-                setting = null;
-            }
-            this.model.setThousandsSeparator(setting);
-        };
-        read();
-        window.addEventListener('languagechange', read);
+        followThousandsSeparator((setting) => this.model.setThousandsSeparator(setting));
     }
 }
 
@@ -818,7 +794,9 @@ async function start() {
     const model = bindModel(await QuorinModel());
     plainMessage = new MessageWindow($('PlainMessage'));
     errorReport = new MessageWindow($('ErrorReport'));
-    new MainWindow(model);
+    const main = new MainWindow(model);
+    keepBoxesAcrossHistory([main.VolFactor, main.Width, main.Material, main.Result]);
+    openMailLinksBeside($('AboutBox'));
 }
 
 start();

@@ -30,10 +30,16 @@ export const limits = {
         'mobile-viewport': 'MiniBrowser cannot emulate a phone (device scale, touch)',
     },
     firefox: {
+        'x-keys': 'headless Firefox takes no X key presses, so no dead key or input method reaches it',
+        'insert-text': "puppeteer hands Firefox text without key strokes only through the page's "
+            + 'own execCommand, one character at a time: no input method does that',
+        'drag': "puppeteer's mouse over WebDriver BiDi starts no drag and drop in Firefox",
         'mobile-viewport': 'puppeteer over WebDriver BiDi cannot emulate a phone in Firefox',
         'touch': 'puppeteer over WebDriver BiDi has no touch input for Firefox',
     },
-    chromium: {},
+    chromium: {
+        'x-keys': 'headless Chromium takes no X key presses, so no dead key or input method reaches it',
+    },
 };
 
 // Playwright's key names, as the scenarios write them, split at '+' into
@@ -270,6 +276,18 @@ async function webkitBrowser(locale) {
                 mouseDown: () => actions().press().perform(),
                 mouseUp: () => actions().release().perform(),
                 tap: null,
+                // Real key presses on the X server, through the keyboard
+                // layout and GTK's input method as a user's keys go.
+                async xKeys(keys, { layout = 'us', variant = '' } = {}) {
+                    const xEnv = { ...process.env, DISPLAY: x.display };
+                    execFileSync('setxkbmap', ['-layout', layout, '-variant', variant], { env: xEnv });
+                    // No window manager: the keys go to the window under the pointer.
+                    execFileSync('xdotool', ['mousemove', '100', '100'], { env: xEnv });
+                    for (const key of keys) {
+                        execFileSync('xdotool', ['key', '--delay', '0', key], { env: xEnv });
+                        await new Promise((resolve) => setTimeout(resolve, 60));
+                    }
+                },
                 async screenshot(file) {
                     fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
                 },

@@ -412,6 +412,13 @@ class Page {
     screenshot(file) {
         return this.raw.screenshot(file);
     }
+
+    // Key presses on the X server by their X names ('dead_acute', 'e',
+    // 'ctrl+shift+u'); only where `cannot(t, 'x-keys')` is false.
+    async xKeys(keys, layout) {
+        await this.raw.xKeys(keys, layout);
+        await pageCall(this.raw, () => new Promise((resolve) => setTimeout(resolve, 0)));
+    }
 }
 
 // The browsers of this test file, one per locale, started when first needed.

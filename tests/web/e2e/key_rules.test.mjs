@@ -3,7 +3,7 @@
 // and Delete, the drop-down list and the clipboard commands.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { boxState, controls, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
+import { boxState, cannot, controls, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 
@@ -174,6 +174,7 @@ test('Delete, Backspace and choosing from the list keep the entry and NumericMod
 });
 
 test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut once in the material box', async (t) => {
+    if (cannot(t, 'clipboard-access')) return;
     const page = await openPage(t, { permissions: ['clipboard-read', 'clipboard-write'] });
     const c = controls(page);
     const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
@@ -220,6 +221,7 @@ test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut once in the material box', a
 });
 
 test('text that comes without key strokes goes through the same rules, character by character', async (t) => {
+    if (cannot(t, 'insert-text')) return;
     const page = await openPage(t);
     const c = controls(page);
     // A phone's keyboard or an input method hands the page text, not keys.
@@ -236,6 +238,7 @@ test('text that comes without key strokes goes through the same rules, character
 });
 
 test('a drop lands in the material box as a paste does; the numeric boxes refuse it', async (t) => {
+    if (cannot(t, 'drag')) return;
     const page = await openPage(t);
     const c = controls(page);
     // Text dragged in from elsewhere: an element of the test's own that

@@ -1,0 +1,32 @@
+// The window's boxes across the browser's back-forward cache.
+//
+// A page that comes back from the cache keeps its script state: the
+// selected entry, NumericMode, the key rules' view of every box. WebKit
+// empties boxes that take no autocompletion when it restores such a page,
+// so the boxes would no longer say what the window's state says (an empty
+// Width: Calculate does nothing and the old result stays). The boxes are
+// written back as they stood when the page was left.
+
+// `boxes`: the text boxes whose texts belong to the window's state.
+export function keepBoxesAcrossHistory(boxes) {
+    let left = null;
+    window.addEventListener('pagehide', (event) => {
+        if (!event.persisted) return;
+        left = boxes.map((box) => ({
+            box, text: box.value, start: box.selectionStart, end: box.selectionEnd,
+            focused: box === document.activeElement,
+        }));
+    });
+    window.addEventListener('pageshow', (event) => {
+        if (!event.persisted || !left) return;
+        const kept = left;
+        left = null;
+        for (const { box, text, start, end, focused } of kept) {
+            if (box.value !== text) box.value = text;
+            if (focused) {
+                box.focus();
+                box.setSelectionRange(start, end);
+            }
+        }
+    });
+}
