@@ -2,10 +2,11 @@
 //
 // A page that comes back from the cache keeps its script state: the
 // selected entry, NumericMode, the key rules' view of every box. WebKit
-// empties boxes that take no autocompletion when it restores such a page,
-// so the boxes would no longer say what the window's state says (an empty
-// Width: Calculate does nothing and the old result stays). The boxes are
-// written back as they stood when the page was left.
+// empties a box that takes no autocompletion when it restores such a page
+// (in a task of its own, after pageshow), so the boxes would no longer say
+// what the window's state says (an empty Width: Calculate does nothing and
+// the old result stays). The boxes are written back as they stood when the
+// page was left, at pageshow and once more after the browser's own tasks.
 
 // `boxes`: the text boxes whose texts belong to the window's state.
 export function keepBoxesAcrossHistory(boxes) {
@@ -21,12 +22,14 @@ export function keepBoxesAcrossHistory(boxes) {
         if (!event.persisted || !left) return;
         const kept = left;
         left = null;
-        for (const { box, text, start, end, focused } of kept) {
-            if (box.value !== text) box.value = text;
-            if (focused) {
-                box.focus();
-                box.setSelectionRange(start, end);
+        const writeBack = () => {
+            for (const { box, text, start, end, focused } of kept) {
+                if (box.value === text) continue;
+                box.value = text;
+                if (focused) box.setSelectionRange(start, end);
             }
-        }
+        };
+        writeBack();
+        setTimeout(writeBack, 0);
     });
 }

@@ -135,7 +135,9 @@ async function firefoxBrowser(locale) {
             return {
                 outside: [],
                 goto: (url) => page.goto(url),
-                back: () => page.goBack(),
+                // puppeteer's goBack waits for a load that a page from the
+                // back-forward cache never has; the harness waits instead.
+                back: () => page.evaluate('void setTimeout(() => history.back(), 0)'),
                 evaluate: (source) => page.evaluate(source),
                 async press(keys) {
                     const parts = splitKeys(keys).map(puppeteerKey);

@@ -405,8 +405,19 @@ class Page {
         await this.raw.goto(url);
     }
 
+    // Back in the history, and the page there shown again.
     async goBack() {
+        const before = await this.evaluate(() => location.href);
         await this.raw.back();
+        const deadline = Date.now() + timeout;
+        for (;;) {
+            // While the browser is between pages, a script may find none.
+            const now = await this.evaluate(() => document.readyState === 'complete' && location.href)
+                .catch(() => null);
+            if (now && now !== before) return;
+            if (Date.now() > deadline) throw new Error(`Back did not leave ${before}`);
+            await pause(50);
+        }
     }
 
     screenshot(file) {
