@@ -27,15 +27,12 @@ export const limits = {
         'insert-text': 'WebKitWebDriver cannot hand the page text without key strokes',
         'touch': 'WebKitWebDriver has no touch input',
         'drag': "WebKitWebDriver's pointer actions start no drag and drop",
-        'mobile-viewport': 'MiniBrowser cannot emulate a phone (device scale, touch)',
     },
     firefox: {
         'x-keys': 'headless Firefox takes no X key presses, so no dead key or input method reaches it',
         'insert-text': "puppeteer hands Firefox text without key strokes only through the page's "
             + 'own execCommand, one character at a time: no input method does that',
         'drag': "puppeteer's mouse over WebDriver BiDi starts no drag and drop in Firefox",
-        'mobile-viewport': 'puppeteer over WebDriver BiDi cannot emulate a phone in Firefox',
-        'touch': 'puppeteer over WebDriver BiDi has no touch input for Firefox',
     },
     chromium: {
         'x-keys': 'headless Chromium takes no X key presses, so no dead key or input method reaches it',

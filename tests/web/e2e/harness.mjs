@@ -438,8 +438,9 @@ function browsers() {
     return {
         get(locale) {
             // Chromium takes the languages per page: one browser does for all.
-            const key = engine === 'chromium' ? '' : locale ?? '';
-            if (!started.has(key)) started.set(key, launch(engine, { locale }));
+            const languages = locale ?? 'en-US';
+            const key = engine === 'chromium' ? '' : languages;
+            if (!started.has(key)) started.set(key, launch(engine, { locale: languages }));
             return started.get(key);
         },
         async close() {
@@ -469,6 +470,7 @@ export function usePage() {
     return async function openPage(t, options = {}) {
         const viewport = options.viewport ?? { width: 640, height: 480 };
         const browser = await shared.browsers.get(options.locale);
+        options = { locale: 'en-US', ...options };
         const origin = new URL(shared.server.url).origin;
         const raw = await browser.newPage({ ...options, viewport }, origin);
         const page = new Page(raw, viewport);
