@@ -30,6 +30,8 @@ export const limits = {
     },
     firefox: {
         'x-keys': 'headless Firefox takes no X key presses, so no dead key or input method reaches it',
+        'composition': 'puppeteer over WebDriver BiDi has no input-method composition, and headless '
+            + 'Firefox takes no X key presses',
         'insert-text': "puppeteer hands Firefox text without key strokes only through the page's "
             + 'own execCommand, one character at a time: no input method does that',
         'drag': "puppeteer's mouse over WebDriver BiDi starts no drag and drop in Firefox",
@@ -100,6 +102,15 @@ async function chromiumBrowser() {
                 mouseDown: () => page.mouse.down(),
                 mouseUp: () => page.mouse.up(),
                 tap: (x, y) => page.touchscreen.tap(x, y),
+                // An input method's composition as Chromium's own IME
+                // interface has it: shown while composing, then committed.
+                async compose(text) {
+                    const session = await context.newCDPSession(page);
+                    await session.send('Input.imeSetComposition',
+                                       { text, selectionStart: text.length, selectionEnd: text.length });
+                    await session.send('Input.insertText', { text });
+                    await session.detach();
+                },
                 screenshot: (file) => page.screenshot({ path: file }),
                 close: () => context.close(),
             };
@@ -206,18 +217,22 @@ async function freePort() {
 async function webkitBrowser(locale) {
     const { Builder, Key, Origin } = await import('selenium-webdriver');
     const x = await startXvfb();
-    const port = await freePort();
     const env = { ...process.env, DISPLAY: x.display, ...(locale ? localeFolder(locale) : {}) };
-    const driverProcess = spawn(process.env.QUORIN_WEBKITWEBDRIVER ?? '/usr/bin/WebKitWebDriver',
-                                [`--port=${port}`], { stdio: 'ignore', env });
-    const serverUrl = `http://127.0.0.1:${port}`;
-    for (let i = 0; ; ++i) {
-        try {
-            await fetch(`${serverUrl}/status`);
-            break;
-        } catch (error) {
-            if (i === 100) throw new Error(`WebKitWebDriver did not answer on ${serverUrl}`);
-            await new Promise((resolve) => setTimeout(resolve, 50));
+    // WebKitWebDriver runs one session at a time: a driver of its own for
+    // each page.
+    async function startDriver() {
+        const port = await freePort();
+        const driverProcess = spawn(process.env.QUORIN_WEBKITWEBDRIVER ?? '/usr/bin/WebKitWebDriver',
+                                    [`--port=${port}`], { stdio: 'ignore', env });
+        const serverUrl = `http://127.0.0.1:${port}`;
+        for (let i = 0; ; ++i) {
+            try {
+                await fetch(`${serverUrl}/status`);
+                return { serverUrl, close: () => driverProcess.kill() };
+            } catch (error) {
+                if (i === 100) throw new Error(`WebKitWebDriver did not answer on ${serverUrl}`);
+                await new Promise((resolve) => setTimeout(resolve, 50));
+            }
         }
     }
     const keyNames = {
@@ -232,7 +247,8 @@ async function webkitBrowser(locale) {
     return {
         async newPage(options) {
             // A MiniBrowser of its own for each page: nothing carries over.
-            const driver = await new Builder().usingServer(serverUrl).withCapabilities({
+            const webDriver = await startDriver();
+            const driver = await new Builder().usingServer(webDriver.serverUrl).withCapabilities({
                 browserName: 'MiniBrowser',
                 'webkitgtk:browserOptions': {
                     binary: process.env.QUORIN_MINIBROWSER
@@ -290,12 +306,13 @@ async function webkitBrowser(locale) {
                 async screenshot(file) {
                     fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
                 },
-                close: () => driver.quit(),
-                display: x.display,
+                async close() {
+                    await driver.quit();
+                    webDriver.close();
+                },
             };
         },
         async close() {
-            driverProcess.kill();
             x.close();
         },
     };

@@ -424,6 +424,19 @@ class Page {
         return this.raw.screenshot(file);
     }
 
+    // One character composed by an input method and committed: GTK's own
+    // (Ctrl+Shift+U, the code point, Space) where the driver presses X keys,
+    // Chromium's IME interface otherwise; only where `cannot(t,
+    // 'composition')` is false.
+    async compose(character) {
+        if (this.raw.xKeys) {
+            await this.xKeys(['ctrl+shift+u', ...character.codePointAt(0).toString(16), 'space']);
+        } else {
+            await this.raw.compose(character);
+            await pageCall(this.raw, () => new Promise((resolve) => setTimeout(resolve, 0)));
+        }
+    }
+
     // Key presses on the X server by their X names ('dead_acute', 'e',
     // 'ctrl+shift+u'); only where `cannot(t, 'x-keys')` is false.
     async xKeys(keys, layout) {

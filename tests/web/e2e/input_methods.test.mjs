@@ -1,18 +1,14 @@
-// Dead keys and an input method's text in the boxes, from real X key
-// presses through the keyboard layout and GTK's input method: the browser
-// edits the box itself while it composes, and none of that may cost the
-// user text that the key rules would keep. The composed character is judged
-// as a typed one.
+// Dead keys and an input method's text in the boxes: real X key presses
+// through the keyboard layout and GTK's input method (WebKit), or Chromium's
+// own input-method interface. The browser edits the box itself while it
+// composes, and none of that may cost the user text that the key rules
+// would keep. The composed character is judged as a typed one.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { boxState, cannot, controls, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 const international = { layout: 'us', variant: 'intl' };
-
-// GTK's own input method: Ctrl+Shift+U, the code point in hex, Space.
-const unicodeInput = (character) =>
-    ['ctrl+shift+u', ...character.codePointAt(0).toString(16), 'space'];
 
 test('a dead key keeps the selection, and its composed character is judged as typed', async (t) => {
     if (cannot(t, 'x-keys')) return;
@@ -40,7 +36,7 @@ test('a dead key keeps the selection, and its composed character is judged as ty
 });
 
 test('an input method\'s text never deletes what the rules keep, and is judged as typed', async (t) => {
-    if (cannot(t, 'x-keys')) return;
+    if (cannot(t, 'composition')) return;
     const page = await openPage(t);
     const c = controls(page);
     // name, box, keys typed first (on the wholly selected text), character
@@ -56,7 +52,7 @@ test('an input method\'s text never deletes what the rules keep, and is judged a
         await c.clearForm.click();
         if (typed !== null) await typeInto(page, c[box], typed);
         else await selectAllIn(page, c[box]);
-        await page.xKeys(unicodeInput(composed));
+        await page.compose(composed);
         const state = await boxState(c[box]);
         assert.deepEqual([state.text, state.selected], [text, selected], name);
     }
