@@ -16,7 +16,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launch, limits, splitKeys } from './drivers.mjs';
+import { launch, limits } from './drivers.mjs';
 
 export { chromiumArgs, launchChromium } from './drivers.mjs';
 
@@ -54,7 +54,7 @@ const probe = `(() => {
 })();
 `;
 
-// A static host as plain as any: files by name, nothing else. With `probe`
+// A static host as plain as any: files by name, nothing else. With `withProbe`
 // the page's HTML loads the test probe first.
 export function serveFolder(folder, { withProbe = false } = {}) {
     const server = http.createServer((request, response) => {
@@ -558,5 +558,3 @@ export async function typeInto(page, locator, text) {
     if (text === '') await page.keyboard.press('Backspace');
     else await page.keyboard.type(text);
 }
-
-export { splitKeys };
