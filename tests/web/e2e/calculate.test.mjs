@@ -93,7 +93,6 @@ test('a width that is no number and an overflow are reported with the full stop'
     await fill(page, { volFactor: '.3', material: 'qu' });
 
     await t.test('a pasted width that is no number', async (t) => {
-        if (cannot(t, 'shift-insert')) return;
         // Text that the key rules would refuse reaches a numeric box by
         // Shift+Insert, which pastes unfiltered; it is copied from the Result
         // box, which has no rules.
@@ -160,7 +159,7 @@ test('Clear Form restores the four texts, forgets the entry and keeps gravity en
 });
 
 test('a NUL character pasted into a box is reported whole, drawn as its symbol', async (t) => {
-    if (cannot(t, 'clipboard-access') || cannot(t, 'shift-insert')) return;
+    if (cannot(t, 'clipboard-access')) return;
     const page = await openPage(t, { permissions: ['clipboard-read', 'clipboard-write'] });
     const c = controls(page);
     await fill(page, { volFactor: '.3', width: '8', material: 'qu' });

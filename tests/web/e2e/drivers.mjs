@@ -23,7 +23,6 @@ export const limits = {
     webkit: {
         'clipboard-access': "WebKitWebDriver cannot grant the page clipboard access "
             + "(navigator.clipboard is refused)",
-        'shift-insert': "WebKitWebDriver's Shift+Insert carries no paste command",
         'insert-text': 'WebKitWebDriver cannot hand the page text without key strokes',
         'touch': 'WebKitWebDriver has no touch input',
         'drag': "WebKitWebDriver's pointer actions start no drag and drop",
@@ -265,12 +264,27 @@ async function webkitBrowser(locale) {
                 width: 2 * width - inner[0], height: 2 * height - inner[1],
             });
             const actions = () => driver.actions();
+            const xEnv = { ...process.env, DISPLAY: x.display };
+            // Real key presses on the X server, through the keyboard layout
+            // and GTK's input method as a user's keys go. No window manager:
+            // the keys go to the window under the pointer.
+            async function xKeys(keys, { layout = 'us', variant = '' } = {}) {
+                execFileSync('setxkbmap', ['-layout', layout, '-variant', variant], { env: xEnv });
+                execFileSync('xdotool', ['mousemove', '100', '100'], { env: xEnv });
+                for (const key of keys) {
+                    execFileSync('xdotool', ['key', '--delay', '0', key], { env: xEnv });
+                    await new Promise((resolve) => setTimeout(resolve, 60));
+                }
+            }
             return {
                 outside: [],
                 goto: (url) => driver.get(url),
                 back: () => driver.navigate().back(),
                 evaluate: (source) => driver.executeScript(`return ${source}`),
                 async press(keys) {
+                    // The driver's Shift+Insert carries no paste command; a
+                    // real one does.
+                    if (keys === 'Shift+Insert') return xKeys(['shift+Insert']);
                     const parts = splitKeys(keys).map(seleniumKey);
                     const key = parts.pop();
                     let chain = actions();
@@ -291,18 +305,7 @@ async function webkitBrowser(locale) {
                 mouseDown: () => actions().press().perform(),
                 mouseUp: () => actions().release().perform(),
                 tap: null,
-                // Real key presses on the X server, through the keyboard
-                // layout and GTK's input method as a user's keys go.
-                async xKeys(keys, { layout = 'us', variant = '' } = {}) {
-                    const xEnv = { ...process.env, DISPLAY: x.display };
-                    execFileSync('setxkbmap', ['-layout', layout, '-variant', variant], { env: xEnv });
-                    // No window manager: the keys go to the window under the pointer.
-                    execFileSync('xdotool', ['mousemove', '100', '100'], { env: xEnv });
-                    for (const key of keys) {
-                        execFileSync('xdotool', ['key', '--delay', '0', key], { env: xEnv });
-                        await new Promise((resolve) => setTimeout(resolve, 60));
-                    }
-                },
+                xKeys,
                 async screenshot(file) {
                     fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
                 },
