@@ -3,7 +3,7 @@
 // and both error reports.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cannot, controls, engine, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
+import { controls, engine, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 
@@ -159,13 +159,14 @@ test('Clear Form restores the four texts, forgets the entry and keeps gravity en
 });
 
 test('a NUL character pasted into a box is reported whole, drawn as its symbol', async (t) => {
-    if (cannot(t, 'clipboard-access')) return;
     const page = await openPage(t, { permissions: ['clipboard-read', 'clipboard-write'] });
     const c = controls(page);
     await fill(page, { volFactor: '.3', width: '8', material: 'qu' });
-    // Firefox takes every NUL out of pasted text before the page sees it:
-    // the rest is pasted, and there is nothing left to report.
-    const dropsNul = engine === 'firefox';
+    // Firefox takes every NUL out of pasted text before the page sees it,
+    // and WebKit's clipboard, as the test reaches it (Ctrl+C in a box of its
+    // own), carries none either: the rest is pasted, and there is nothing
+    // left to report.
+    const dropsNul = engine !== 'chromium';
     // box, text pasted with Shift+Insert (unfiltered), the report
     const cases = [
         ['width', '12\u00003.5', "'12\u24003.5' is not a valid floating point value."],
@@ -173,7 +174,7 @@ test('a NUL character pasted into a box is reported whole, drawn as its symbol',
     ];
     for (const [name, text, expected] of cases) {
         const box = c[name];
-        await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+        await page.clipboard.write(text);
         await selectAllIn(page, box);
         await page.keyboard.press('Shift+Insert');
         if (dropsNul) {
@@ -192,7 +193,7 @@ test('a NUL character pasted into a box is reported whole, drawn as its symbol',
 
     // In the material box the model reads the NUL as a character like any
     // other: Backspace after it takes one character and leaves the rest.
-    await page.evaluate(() => navigator.clipboard.writeText('ab\u0000cd'));
+    await page.clipboard.write('ab\u0000cd');
     await selectAllIn(page, c.material);
     await page.keyboard.press('Control+v');
     await page.keyboard.press('End');

@@ -21,8 +21,6 @@ export const engines = ['chromium', 'firefox', 'webkit'];
 // when it skips the part that needs it.
 export const limits = {
     webkit: {
-        'clipboard-access': "WebKitWebDriver cannot grant the page clipboard access "
-            + "(navigator.clipboard is refused)",
         'insert-text': 'WebKitWebDriver cannot hand the page text without key strokes',
         'touch': 'WebKitWebDriver has no touch input',
         'drag': "WebKitWebDriver's pointer actions start no drag and drop",
@@ -306,6 +304,7 @@ async function webkitBrowser(locale) {
                 mouseUp: () => actions().release().perform(),
                 tap: null,
                 xKeys,
+                clipboardApi: false,
                 async screenshot(file) {
                     fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
                 },

@@ -371,6 +371,42 @@ class Page {
         };
         this.keyboard = keyboard;
         this.mouse = mouse;
+        this.clipboard = raw.clipboardApi === false ? this.#clipboardByKeys() : {
+            read: () => this.evaluate(() => navigator.clipboard.readText()),
+            write: (text) => this.evaluate((written) => navigator.clipboard.writeText(written), text),
+        };
+    }
+
+    // Where the page may not use navigator.clipboard, the clipboard is read
+    // and written as a user would: Ctrl+V and Ctrl+C in a scratch box of the
+    // test's own, the focus and selection then put back where they were.
+    #clipboardByKeys() {
+        const inScratch = async (text, keys) => {
+            await this.evaluate((value) => {
+                const box = document.createElement('textarea');
+                box.id = 'quorin-test-scratch';
+                Object.assign(box.style, { position: 'fixed', left: '0', bottom: '0', width: '40px' });
+                window.quorinTestFocus = [document.activeElement, document.activeElement?.selectionStart,
+                                          document.activeElement?.selectionEnd];
+                document.body.append(box);
+                box.value = value;
+                box.focus();
+                box.select();
+            }, text);
+            await this.keyboard.press(keys);
+            return this.evaluate(() => {
+                const box = document.getElementById('quorin-test-scratch');
+                const [element, start, end] = window.quorinTestFocus;
+                box.remove();
+                element?.focus();
+                if (start !== undefined && start !== null) element.setSelectionRange(start, end);
+                return box.value;
+            });
+        };
+        return {
+            read: () => inScratch('', 'Control+v'),
+            write: async (text) => { await inScratch(text, 'Control+c'); },
+        };
     }
 
     getByRole(role, options) {

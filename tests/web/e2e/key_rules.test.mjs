@@ -174,10 +174,9 @@ test('Delete, Backspace and choosing from the list keep the entry and NumericMod
 });
 
 test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut once in the material box', async (t) => {
-    if (cannot(t, 'clipboard-access')) return;
     const page = await openPage(t, { permissions: ['clipboard-read', 'clipboard-write'] });
     const c = controls(page);
-    const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+    const clipboard = () => page.clipboard.read();
 
     await typeInto(page, c.material, 'ru');  // "ru[bellite (tourmaline) 3.03 - 3.10]"
     await page.keyboard.press('Control+c');
@@ -197,7 +196,7 @@ test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut once in the material box', a
 
     // Pasted text is not filtered, and a gravity pasted over the starting
     // text while in name entry cannot be extended at its end.
-    await page.evaluate(() => navigator.clipboard.writeText('2.5-x'));
+    await page.clipboard.write('2.5-x');
     await selectAllIn(page, c.material);
     await page.keyboard.press('Control+v');
     await page.keyboard.type('7');
@@ -209,7 +208,7 @@ test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut once in the material box', a
 
     // The model reads characters beyond ASCII as '?'; the box keeps them
     // through a paste, an edit beside them and a copy.
-    await page.evaluate(() => navigator.clipboard.writeText('Größe 3'));
+    await page.clipboard.write('Größe 3');
     await selectAllIn(page, c.material);
     await page.keyboard.press('Control+v');
     await page.keyboard.press('Backspace');
