@@ -6,7 +6,8 @@
 #   scripts/build-web.sh           build build/web/
 #   scripts/build-web.sh --serve   build it and serve it on http://127.0.0.1:8000/
 #   scripts/build-web.sh --tests   also build the tests (GoogleTest under node)
-#                                  and install what the Chromium tests need
+#                                  and install the browsers and drivers the
+#                                  page's tests need
 #
 # On Debian 12 as root; installs what is missing first.
 set -euo pipefail
@@ -23,10 +24,13 @@ for option in "$@"; do
 done
 
 # emscripten brings node; libboost-dev the core's big numbers and extended
-# type; libgtest-dev GoogleTest's sources; chromium the browser the
-# end-to-end tests drive.
+# type; libgtest-dev GoogleTest's sources. The end-to-end tests drive
+# chromium, firefox-esr, and WebKitGTK's MiniBrowser (webkit2gtk-driver)
+# on an Xvfb of their own, where xdotool and setxkbmap (x11-xkb-utils) press
+# real keys and locales gives MiniBrowser its languages.
 packages=(emscripten cmake make libboost-dev)
-[ "$tests" = ON ] && packages+=(libgtest-dev chromium)
+[ "$tests" = ON ] && packages+=(libgtest-dev chromium firefox-esr webkit2gtk-driver xvfb xdotool
+                                x11-xkb-utils locales)
 scripts/install-deps.sh "${packages[@]}"
 
 build=build/web-build
@@ -34,8 +38,9 @@ emcmake cmake -S web -B "$build" -DQUORIN_WEB_TESTS="$tests" >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 if [ "$tests" = ON ]; then
-    # playwright-core at the version package-lock.json names; it drives
-    # Debian's chromium and downloads no browser of its own.
+    # playwright-core, puppeteer-core and selenium-webdriver at the versions
+    # package-lock.json names; they drive Debian's browsers and download
+    # none of their own.
     # Debian's nodejs comes without npm; a Node.js from elsewhere brings its own.
     command -v npm >/dev/null || scripts/install-deps.sh npm
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)

@@ -8,7 +8,7 @@
 #   3. the core, filter and offscreen window tests cross-built for arm64 and
 #      run under qemu, so that both processors are held to the same results;
 #   4. the web page: the core and filter tables compiled to WebAssembly under
-#      node, and the page itself in headless Chromium (web.* tests).
+#      node, and the page itself in Chromium, Firefox and WebKit (web.* tests).
 # Works on a fresh Debian 12 machine as root, with or without a display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +25,7 @@ scripts/install-deps.sh \
     g++-aarch64-linux-gnu qemu-user \
     qt6-base-dev:arm64 qt6-qpa-plugins:arm64 libjpeg62-turbo-dev:arm64 libfontconfig-dev:arm64 \
     libgtest-dev:arm64 \
-    emscripten chromium
+    emscripten chromium firefox-esr webkit2gtk-driver x11-xkb-utils locales
 
 jobs=$(nproc)
 stage() { echo; echo "=== $* ($(date -u +%H:%M:%S))"; }
@@ -55,6 +55,6 @@ cmake -S . -B build/arm64 --toolchain cmake/aarch64-linux-gnu.cmake \
 cmake --build build/arm64 -j"$jobs"
 ctest --test-dir build/arm64 --output-on-failure -j"$jobs"
 
-stage "web page: WebAssembly under node, the page in Chromium"
+stage "web page: WebAssembly under node, the page in Chromium, Firefox and WebKit"
 scripts/build-web.sh --tests
 ctest --test-dir build/web-build --output-on-failure -j"$jobs"

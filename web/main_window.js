@@ -4,6 +4,7 @@ import { AboutBox } from './dialogs.js';
 import { MaterialBox } from './material_box.js';
 import { MainMenu } from './menu.js';
 import { NumericBox } from './numeric_box.js';
+import { followThousandsSeparator } from './page_languages.js';
 import { StartTexts } from './window_facts.js';
 
 const $ = (id) => document.getElementById(id);
@@ -94,23 +95,9 @@ export class MainWindow {
         this.Material.showText(StartTexts.Material);
     }
 
-    // The thousands separator is the browser locale's group separator, by the
-    // desktop's rule (one character: it; none: none; more: ','), read again
-    // whenever the browser's languages change.
+    // The thousands separator is the group separator of the browser's first
+    // preferred language, read again whenever the browser's languages change.
     createRegionalSettings() {
-        const read = () => {
-            let setting = null;
-            try {
-                const parts = new Intl.NumberFormat(undefined, { useGrouping: true })
-                    .formatToParts(1234567.5);
-                setting = parts.filter((part) => part.type === 'group')
-                    .map((part) => part.value)[0] ?? '';
-            } catch {
-                setting = null;
-            }
-            this.model.setThousandsSeparator(setting);
-        };
-        read();
-        window.addEventListener('languagechange', read);
+        followThousandsSeparator((setting) => this.model.setThousandsSeparator(setting));
     }
 }

@@ -5,6 +5,7 @@
 // stay exactly, direction included.
 import { BACKSPACE, NO_CHARACTER } from './quorin_model.js';
 import { MaterialList, NO_ENTRY } from './material_list.js';
+import { isCompositionInput } from './composition.js';
 import { applyEdit, boxText, takeTypedText } from './text_box.js';
 
 export class MaterialBox {
@@ -21,7 +22,7 @@ export class MaterialBox {
         // A drop lands as a paste does: unjudged, and the change handler runs.
         takeTypedText(box, model, (code) => this.typeKey(code), BACKSPACE, { takesDrops: true });
         box.addEventListener('input', (event) => {
-            if (event.inputType === 'insertCompositionText') return;
+            if (isCompositionInput(event.inputType)) return;
             this.apply(model.materialUserEdit(this.view()));
             this.finishClipboardKey();
         });

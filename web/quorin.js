@@ -5,8 +5,10 @@
 // model (core/ and filters/ compiled to WebAssembly), and the page applies
 // what the model decided, the way the desktop window adapts Qt's events to
 // the same functions.
+import { openMailLinksBeside } from './about_links.js';
 import { MessageWindow } from './dialogs.js';
 import { MainWindow } from './main_window.js';
+import { keepBoxesAcrossHistory } from './page_lifecycle.js';
 import { Model } from './quorin_model.js';
 import { fitPage } from './scale.js';
 
@@ -16,10 +18,12 @@ async function start() {
     const model = await Model.load();
     const plainMessage = new MessageWindow(document.getElementById('PlainMessage'));
     const errorReport = new MessageWindow(document.getElementById('ErrorReport'));
-    new MainWindow(model, {
+    const main = new MainWindow(model, {
         showPlainMessage: (text) => plainMessage.showText(text),
         reportError: (text) => errorReport.showText(text),
     });
+    keepBoxesAcrossHistory([main.VolFactor, main.Width, main.Material.box, main.Result]);
+    openMailLinksBeside(document.getElementById('AboutBox'));
 }
 
 start();

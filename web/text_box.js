@@ -1,6 +1,7 @@
 // What the page's text boxes share: their text and selection as the model
 // reads them, applying the model's edits, and typed text that arrives without
 // a key of its own.
+import { isCompositionInput, judgeComposedText } from './composition.js';
 
 // The text and the selection with its direction: the caret is the user's end
 // of the selection.
@@ -22,8 +23,8 @@ export function applyEdit(box, edit) {
 // Text that arrives without a key of its own (a phone's keyboard, an input
 // method's committed text) is typed text too: each character goes through
 // the box's key rules as a stroke of its own, and a backward deletion is
-// Backspace. What an input method shows while it composes is taken back when
-// it commits.
+// Backspace. An input method's text is judged when it commits
+// (composition.js).
 export function takeTypedText(box, model, stroke, backspace, { takesDrops = false } = {}) {
     const typeEach = (text) => {
         for (const character of text ?? '') {
@@ -31,7 +32,7 @@ export function takeTypedText(box, model, stroke, backspace, { takesDrops = fals
             if (code >= 0) stroke(code);
         }
     };
-    let beforeComposing = null;
+    judgeComposedText(box, typeEach);
     box.addEventListener('beforeinput', (event) => {
         switch (event.inputType) {
             case 'insertText':
@@ -43,33 +44,20 @@ export function takeTypedText(box, model, stroke, backspace, { takesDrops = fals
                 stroke(backspace);
                 break;
             // The box's own edits, as a desktop line edit has them: paste and
-            // cut (unfiltered, by the rules), Delete; and what an input
-            // method shows while it composes, taken back when it commits.
+            // cut (unfiltered, by the rules), Delete.
             case 'insertFromPaste':
             case 'deleteByCut':
             case 'deleteContentForward':
             case 'deleteWordForward':
-            case 'insertCompositionText':
                 break;
             case 'insertFromDrop':
                 if (!takesDrops) event.preventDefault();
                 break;
             default:
-                // Undo, line breaks, word deletion: nothing a key rule judged.
-                event.preventDefault();
+                // Undo, line breaks, word deletion: nothing a key rule
+                // judged. An input method's edits are judged when it commits.
+                if (!isCompositionInput(event.inputType)) event.preventDefault();
                 break;
         }
-    });
-    box.addEventListener('compositionstart', () => {
-        beforeComposing = boxText(box);
-    });
-    box.addEventListener('compositionend', (event) => {
-        if (beforeComposing) {
-            box.value = beforeComposing.text;
-            applyEdit(box, { start: 0, end: 0, replacement: '', anchor: beforeComposing.anchor,
-                             caret: beforeComposing.caret });
-            beforeComposing = null;
-        }
-        typeEach(event.data);
     });
 }

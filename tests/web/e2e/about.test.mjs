@@ -44,6 +44,16 @@ test('the About window shows its texts, formatted help and two links, and is mod
     await email.hover();
     assert.deepEqual([await underline(email), await underline(website)], ['underline', 'none']);
 
+    // The e-mail link opens beside the page: the window stays as it was, with
+    // what was typed in it, wherever no mail program takes the address.
+    await page.evaluate(() => { window.quorinStayed = true; });
+    await email.click();
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    assert.equal(await page.evaluate(() => window.quorinStayed === true && location.protocol), 'http:',
+                 'the page is still there');
+    assert.equal(await about.isVisible(), true);
+    assert.equal(await c.width.inputValue(), '8');
+
     // The help text: a red, centred 10-point heading, then blue 8-point paragraphs.
     const help = about.getByRole('textbox', { name: 'Instructions' });
     const paragraphs = await help.evaluate((box) => [...box.querySelectorAll('p')].map((p) => {

@@ -3,7 +3,7 @@
 // and both error reports.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { controls, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
+import { controls, engine, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 
@@ -89,9 +89,14 @@ test('nothing happens while the width or volume factor box is empty', async (t) 
 test('a width that is no number and an overflow are reported with the full stop', async (t) => {
     const page = await openPage(t);
     const c = controls(page);
-    // Text that the key rules would refuse reaches a numeric box by Shift+Insert,
-    // which pastes unfiltered; it is copied from the Result box, which has no rules.
-    async function pasteIntoWidth(text) {
+    const report = c.message;
+    await fill(page, { volFactor: '.3', material: 'qu' });
+
+    await t.test('a pasted width that is no number', async (t) => {
+        // Text that the key rules would refuse reaches a numeric box by
+        // Shift+Insert, which pastes unfiltered; it is copied from the Result
+        // box, which has no rules.
+        const text = '1.5.2';
         await typeInto(page, c.result, text);
         await page.keyboard.press('Shift+Home');
         await page.keyboard.press('Control+c');
@@ -100,28 +105,28 @@ test('a width that is no number and an overflow are reported with the full stop'
         await page.keyboard.press('Shift+Home');
         await page.keyboard.press('Shift+Insert');
         assert.equal(await c.width.inputValue(), text, 'pasted unfiltered');
-    }
-    await fill(page, { volFactor: '.3', material: 'qu' });
 
-    await pasteIntoWidth('1.5.2');
-    await c.calculate.click();
-    const report = c.message;
-    await report.waitFor();
-    assert.equal(await report.getByRole('img', { name: 'Error' }).count(), 1, 'the stop sign');
-    assert.equal(await report.getByText("'1.5.2' is not a valid floating point value.", { exact: true }).count(), 1);
-    await report.getByRole('button', { name: 'OK' }).click();
-    await report.waitFor({ state: 'hidden' });
-    assert.equal(await c.result.inputValue(), '1.5.2', 'Result keeps its text');
+        await c.calculate.click();
+        await report.waitFor();
+        assert.equal(await report.getByRole('img', { name: 'Error' }).count(), 1, 'the stop sign');
+        assert.equal(await report.getByText("'1.5.2' is not a valid floating point value.", { exact: true }).count(), 1);
+        await report.getByRole('button', { name: 'OK' }).click();
+        await report.waitFor({ state: 'hidden' });
+        assert.equal(await c.result.inputValue(), '1.5.2', 'Result keeps its text');
+    });
 
-    // A width of 110 nines fits the extended range but its cube no double.
-    await typeInto(page, c.width, '9'.repeat(110));
-    await c.result.fill('Result');
-    await c.calculate.click();
-    await report.waitFor();
-    assert.equal(await report.getByText('Floating point overflow.', { exact: true }).count(), 1);
-    await page.keyboard.press('Escape');  // OK is the cancel button too
-    await report.waitFor({ state: 'hidden' });
-    assert.equal(await c.result.inputValue(), 'Result');
+    await t.test('a width whose cube overflows', async () => {
+        // A width of 110 nines fits the extended range but its cube no double.
+        await typeInto(page, c.width, '9'.repeat(110));
+        await c.result.fill('Result');
+        await c.calculate.click();
+        await report.waitFor();
+        assert.equal(await report.getByRole('img', { name: 'Error' }).count(), 1, 'the stop sign');
+        assert.equal(await report.getByText('Floating point overflow.', { exact: true }).count(), 1);
+        await page.keyboard.press('Escape');  // OK is the cancel button too
+        await report.waitFor({ state: 'hidden' });
+        assert.equal(await c.result.inputValue(), 'Result');
+    });
 });
 
 test('Clear Form restores the four texts, forgets the entry and keeps gravity entry', async (t) => {
@@ -157,6 +162,11 @@ test('a NUL character pasted into a box is reported whole, drawn as its symbol',
     const page = await openPage(t, { permissions: ['clipboard-read', 'clipboard-write'] });
     const c = controls(page);
     await fill(page, { volFactor: '.3', width: '8', material: 'qu' });
+    // Firefox takes every NUL out of pasted text before the page sees it,
+    // and WebKit's clipboard, as the test reaches it (Ctrl+C in a box of its
+    // own), carries none either: the rest is pasted, and there is nothing
+    // left to report.
+    const dropsNul = engine !== 'chromium';
     // box, text pasted with Shift+Insert (unfiltered), the report
     const cases = [
         ['width', '12\u00003.5', "'12\u24003.5' is not a valid floating point value."],
@@ -164,9 +174,14 @@ test('a NUL character pasted into a box is reported whole, drawn as its symbol',
     ];
     for (const [name, text, expected] of cases) {
         const box = c[name];
-        await page.evaluate((pasted) => navigator.clipboard.writeText(pasted), text);
+        await page.clipboard.write(text);
         await selectAllIn(page, box);
         await page.keyboard.press('Shift+Insert');
+        if (dropsNul) {
+            assert.equal(await box.inputValue(), text.replace('\0', ''), `${name}: pasted without the NUL`);
+            await typeInto(page, box, '8');
+            continue;
+        }
         assert.equal(await box.inputValue(), text, `${name}: pasted whole`);
         await c.calculate.click();
         await c.message.waitFor();
@@ -178,10 +193,10 @@ test('a NUL character pasted into a box is reported whole, drawn as its symbol',
 
     // In the material box the model reads the NUL as a character like any
     // other: Backspace after it takes one character and leaves the rest.
-    await page.evaluate(() => navigator.clipboard.writeText('ab\u0000cd'));
+    await page.clipboard.write('ab\u0000cd');
     await selectAllIn(page, c.material);
     await page.keyboard.press('Control+v');
     await page.keyboard.press('End');
     await page.keyboard.press('Backspace');
-    assert.equal(await c.material.inputValue(), 'ab\u0000c');
+    assert.equal(await c.material.inputValue(), dropsNul ? 'abc' : 'ab\u0000c');
 });

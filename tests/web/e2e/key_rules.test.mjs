@@ -3,7 +3,7 @@
 // and Delete, the drop-down list and the clipboard commands.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { boxState, controls, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
+import { boxState, cannot, controls, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 
@@ -176,7 +176,7 @@ test('Delete, Backspace and choosing from the list keep the entry and NumericMod
 test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut once in the material box', async (t) => {
     const page = await openPage(t, { permissions: ['clipboard-read', 'clipboard-write'] });
     const c = controls(page);
-    const clipboard = () => page.evaluate(() => navigator.clipboard.readText());
+    const clipboard = () => page.clipboard.read();
 
     await typeInto(page, c.material, 'ru');  // "ru[bellite (tourmaline) 3.03 - 3.10]"
     await page.keyboard.press('Control+c');
@@ -196,7 +196,7 @@ test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut once in the material box', a
 
     // Pasted text is not filtered, and a gravity pasted over the starting
     // text while in name entry cannot be extended at its end.
-    await page.evaluate(() => navigator.clipboard.writeText('2.5-x'));
+    await page.clipboard.write('2.5-x');
     await selectAllIn(page, c.material);
     await page.keyboard.press('Control+v');
     await page.keyboard.type('7');
@@ -208,7 +208,7 @@ test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut once in the material box', a
 
     // The model reads characters beyond ASCII as '?'; the box keeps them
     // through a paste, an edit beside them and a copy.
-    await page.evaluate(() => navigator.clipboard.writeText('Größe 3'));
+    await page.clipboard.write('Größe 3');
     await selectAllIn(page, c.material);
     await page.keyboard.press('Control+v');
     await page.keyboard.press('Backspace');
@@ -220,6 +220,7 @@ test('Ctrl+C, Ctrl+V and Ctrl+X copy, paste and cut once in the material box', a
 });
 
 test('text that comes without key strokes goes through the same rules, character by character', async (t) => {
+    if (cannot(t, 'insert-text')) return;
     const page = await openPage(t);
     const c = controls(page);
     // A phone's keyboard or an input method hands the page text, not keys.
@@ -236,6 +237,7 @@ test('text that comes without key strokes goes through the same rules, character
 });
 
 test('a drop lands in the material box as a paste does; the numeric boxes refuse it', async (t) => {
+    if (cannot(t, 'drag')) return;
     const page = await openPage(t);
     const c = controls(page);
     // Text dragged in from elsewhere: an element of the test's own that

@@ -1,9 +1,9 @@
 // The main window as a whole: its controls by role and name, places and
-// sizes, tab order, the thousands separator from the browser's locale, and a
+// sizes, tab order, the thousands separator from the browser's languages, and a
 // phone-sized screen.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { controls, typeInto, usePage } from './harness.mjs';
+import { cannot, controls, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 
@@ -53,8 +53,16 @@ test('the controls stand where the desktop puts them and Tab visits them in its 
     assert.equal(await c.result.inputValue(), 'Result');
 });
 
-test('results group thousands as the browser\'s locale does, read again when it changes', async (t) => {
-    // name, locale, result text for 1 x 60^3 / 200 x 9
+test('results group thousands as the browser\'s first preferred language does, read again when it changes', async (t) => {
+    async function example(page) {
+        const c = controls(page);
+        await typeInto(page, c.volFactor, '1');
+        await typeInto(page, c.width, '60');
+        await typeInto(page, c.material, '9');
+        await c.calculate.click();
+        return c.result.inputValue();
+    }
+    // name, the browser's languages, result text for 1 x 60^3 / 200 x 9
     const cases = [
         ['English groups with a comma', 'en-US', '9,720.00'],
         ['German groups with a point; the decimal point stays', 'de-DE', '9.720.00'],
@@ -62,28 +70,21 @@ test('results group thousands as the browser\'s locale does, read again when it 
     ];
     for (const [name, locale, expected] of cases) {
         const page = await openPage(t, { locale });
-        const c = controls(page);
-        await typeInto(page, c.volFactor, '1');
-        await typeInto(page, c.width, '60');
-        await typeInto(page, c.material, '9');
-        await c.calculate.click();
-        assert.equal(await c.result.inputValue(), expected, name);
+        assert.equal(await page.evaluate(() => navigator.languages[0]), locale, `${name}: the browser's languages`);
+        assert.equal(await example(page), expected, name);
     }
 
-    // The browser announces a change of languages; the next result follows it.
+    // The browser announces new languages; the next result follows the first.
     const page = await openPage(t);
-    const c = controls(page);
-    await typeInto(page, c.volFactor, '1');
-    await typeInto(page, c.width, '60');
-    await typeInto(page, c.material, '9');
-    const session = await page.context().newCDPSession(page);
-    await session.send('Emulation.setLocaleOverride', { locale: 'de-DE' });
-    await page.evaluate(() => window.dispatchEvent(new Event('languagechange')));
-    await c.calculate.click();
-    assert.equal(await c.result.inputValue(), '9.720.00');
+    await page.evaluate(() => {
+        Object.defineProperty(navigator, 'languages', { value: ['de-DE', 'en-US'], configurable: true });
+        window.dispatchEvent(new Event('languagechange'));
+    });
+    assert.equal(await example(page), '9.720.00');
 });
 
 test('on a phone-sized screen the window is scaled down whole and still works', async (t) => {
+    if (cannot(t, 'touch')) return;
     const page = await openPage(t, {
         viewport: { width: 320, height: 568 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
     });
