@@ -1,6 +1,7 @@
-# The page as an installable app that works offline: the web app manifest,
-# its icons drawn from the gem's largest icon, and the service worker that
-# keeps the whole folder. Included by web/CMakeLists.txt after the page's
+# The page as an installable app that works offline and at home on a phone:
+# the web app manifest, its icons and a sharper main-window picture drawn from
+# the gem's largest icon, the phone layout's style sheet, and the service
+# worker that keeps the whole folder. Included by web/CMakeLists.txt after the page's
 # other files are set up (it needs the quorin_page target).
 
 # ImageMagick draws the icons; the date chunks are left out so that the same
@@ -26,8 +27,16 @@ foreach(_size 192 512)
   list(APPEND _icons ${QUORIN_PAGE_DIR}/icon-${_size}.png ${QUORIN_PAGE_DIR}/icon-maskable-${_size}.png)
 endforeach()
 
+# The main window's picture for screens of three device pixels per CSS
+# pixel (phones): the same gem, from the icon without its frame.
+add_custom_command(OUTPUT ${QUORIN_PAGE_DIR}/form_gem_3x.jpg
+  COMMAND ${QUORIN_CONVERT} ${_gem} -shave 11x11 -filter Lanczos -resize 108x108
+          -strip -quality 90 ${QUORIN_PAGE_DIR}/form_gem_3x.jpg
+  DEPENDS ${_gem} VERBATIM)
+list(APPEND _icons ${QUORIN_PAGE_DIR}/form_gem_3x.jpg)
+
 set(_offline_copies)
-foreach(_file manifest.webmanifest install.js)
+foreach(_file manifest.webmanifest install.js phone.css)
   add_custom_command(OUTPUT ${QUORIN_PAGE_DIR}/${_file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${_file} ${QUORIN_PAGE_DIR}/${_file}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_file} VERBATIM)
