@@ -1,7 +1,7 @@
-// The page on a screen narrower than the window (411 px): the same controls
-// in one column, legible and large enough to touch, in the same tab order,
-// and the dialogs within the screen's width. From 411 px on, the desktop's
-// places and sizes.
+// The page on a screen narrower than the window (411 px), or a touch screen
+// under 600 px: the same controls in one column, legible and large enough to
+// touch, in the same tab order, and the dialogs within the screen's width.
+// Elsewhere the desktop's places and sizes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { controls, typeInto, usePage } from './harness.mjs';
@@ -131,19 +131,24 @@ test('on a phone the About window and the messages fit the screen\'s width, legi
     }
 });
 
-test('from the window\'s width on, the desktop\'s places and sizes stand', async (t) => {
-    // viewport width, VolFactor's place and size relative to the client area
+test('from the window\'s width on, the desktop\'s places and sizes stand, but for phones', async (t) => {
+    // viewport width, a touch screen without a mouse, VolFactor's place and
+    // size relative to the client area (null: the phone's layout)
+    const desktop = [16, 48, 70, 21];
     const cases = [
-        [411, [16, 48, 70, 21]],
-        [1024, [16, 48, 70, 21]],
-        [410, null],
+        [411, false, desktop],
+        [1024, false, desktop],
+        [600, true, desktop],
+        [410, false, null],
+        [412, true, null],
+        [599, true, null],
     ];
-    for (const [width, expected] of cases) {
-        const page = await openPage(t, { viewport: { width, height: 600 } });
+    for (const [width, touch, expected] of cases) {
+        const page = await openPage(t, touch ? phone(width, 600) : { viewport: { width, height: 600 } });
         const client = await page.locator('#ClientArea').boundingBox();
         const box = await controls(page).volFactor.boundingBox();
         const place = [box.x - client.x, box.y - client.y, box.width, box.height];
-        if (expected) assert.deepEqual(place, expected, `${width} px`);
-        else assert.ok(box.height >= 44 && box.width > 70, `${width} px: the phone's layout, ${place}`);
+        if (expected) assert.deepEqual(place, expected, `${width} px, touch ${touch}`);
+        else assert.ok(box.height >= 44 && box.width > 70, `${width} px, touch ${touch}: the phone's layout, ${place}`);
     }
 });
