@@ -22,10 +22,11 @@ for option in "$@"; do
     esac
 done
 
-# emscripten brings node; libboost-dev the core's big numbers and extended
-# type; libgtest-dev GoogleTest's sources; chromium the browser the
-# end-to-end tests drive.
-packages=(emscripten cmake make libboost-dev)
+# emscripten brings node, binaryen and acorn (for its optimiser); libboost-dev
+# the core's big numbers and extended type; imagemagick draws the app's icons;
+# libgtest-dev GoogleTest's sources; chromium the browser the end-to-end
+# tests drive.
+packages=(emscripten cmake make libboost-dev imagemagick)
 [ "$tests" = ON ] && packages+=(libgtest-dev chromium)
 scripts/install-deps.sh "${packages[@]}"
 
