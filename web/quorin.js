@@ -803,10 +803,17 @@ function fitToViewport(dialog) {
 
 // ---- Start -------------------------------------------------------------------------------
 
+// The page loads this script asynchronously: the model is fetched and
+// compiled while the rest of the HTML is parsed and the style sheets load,
+// and the window takes input as soon as both the model and its controls are
+// there.
 async function start() {
+    const loading = QuorinModel();
+    if (document.readyState === 'loading')
+        await new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }));
     fitPage();
     window.addEventListener('resize', fitPage);
-    const model = bindModel(await QuorinModel());
+    const model = bindModel(await loading);
     plainMessage = new MessageWindow($('PlainMessage'));
     errorReport = new MessageWindow($('ErrorReport'));
     new MainWindow(model);
