@@ -12,10 +12,17 @@ import { keepBoxesAcrossHistory } from './page_lifecycle.js';
 import { Model } from './quorin_model.js';
 import { fitPage } from './scale.js';
 
+// The page loads this script asynchronously: the model is fetched and
+// compiled while the rest of the HTML is parsed and the style sheets load,
+// and the window takes input as soon as both the model and its controls are
+// there.
 async function start() {
+    const loading = Model.load();
+    if (document.readyState === 'loading')
+        await new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }));
     fitPage();
     window.addEventListener('resize', fitPage);
-    const model = await Model.load();
+    const model = await loading;
     const plainMessage = new MessageWindow(document.getElementById('PlainMessage'));
     const errorReport = new MessageWindow(document.getElementById('ErrorReport'));
     const main = new MainWindow(model, {

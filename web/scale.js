@@ -1,7 +1,5 @@
-// A window narrower than the desktop's client area (a phone) shows the whole
-// window scaled down rather than reflowed; a dialog taller than the window
-// is scaled down on its own as well.
-const windowWidth = 401;
+// A screen narrower than the window gets the phone layout (phone.css); a
+// dialog taller than the window is scaled down on its own.
 
 export function currentZoom(element) {
     let zoom = 1;
@@ -11,12 +9,6 @@ export function currentZoom(element) {
 }
 
 export function fitPage() {
-    // The width the browser lays the page out in; on a phone innerWidth grows
-    // with content wider than the screen, the root element's width does not.
-    const root = document.documentElement;
-    root.style.zoom = '';
-    const zoom = Math.min(1, root.clientWidth / windowWidth);
-    root.style.zoom = zoom === 1 ? '' : String(zoom);
     const open = document.querySelector('dialog[open]');
     if (open) fitToViewport(open);
 }

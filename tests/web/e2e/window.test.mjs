@@ -1,9 +1,9 @@
 // The main window as a whole: its controls by role and name, places and
-// sizes, tab order, the thousands separator from the browser's languages, and a
-// phone-sized screen.
+// sizes, tab order and the thousands separator from the browser's locale
+// (phone-sized screens: phone.test.mjs).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cannot, controls, typeInto, usePage } from './harness.mjs';
+import { controls, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 
@@ -81,36 +81,4 @@ test('results group thousands as the browser\'s first preferred language does, r
         window.dispatchEvent(new Event('languagechange'));
     });
     assert.equal(await example(page), '9.720.00');
-});
-
-test('on a phone-sized screen the window is scaled down whole and still works', async (t) => {
-    if (cannot(t, 'touch')) return;
-    const page = await openPage(t, {
-        viewport: { width: 320, height: 568 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true,
-    });
-    const c = controls(page);
-    const width = await page.locator('#Material').evaluate((m) => m.getBoundingClientRect().right);
-    assert.ok(width <= 320, `the material box fits the screen (right edge ${width})`);
-    // Proportions are kept: the material box is still 201/70 as wide as VolFactor.
-    const ratio = (await page.locator('#Material').boundingBox()).width /
-        (await c.volFactor.boundingBox()).width;
-    assert.ok(Math.abs(ratio - 201 / 70) < 0.02, `ratio ${ratio}`);
-
-    await c.volFactor.tap();
-    await typeInto(page, c.volFactor, '.300');
-    await c.width.tap();
-    await typeInto(page, c.width, '8');
-    await typeInto(page, c.material, 'qu');
-    await c.calculate.tap();
-    assert.equal(await c.result.inputValue(), '2.04');
-
-    // The About window fits the screen too.
-    await page.getByRole('menuitem', { name: 'Help' }).tap();
-    await page.getByRole('menuitem', { name: 'About' }).tap();
-    await c.about.waitFor();
-    const about = await c.about.boundingBox();
-    assert.ok(about.x >= 0 && about.x + about.width <= 320 && about.y + about.height <= 568,
-              `About within the screen: ${JSON.stringify(about)}`);
-    await c.about.getByRole('button', { name: 'Close', exact: true }).tap();
-    await c.about.waitFor({ state: 'hidden' });
 });

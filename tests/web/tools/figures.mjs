@@ -1,8 +1,12 @@
 // Measures the page in headless Chromium: what it transfers, how long from
-// navigation until the window takes input, and how long one key stroke takes
-// through the page's handler and the model. Prints figures; asserts nothing.
+// navigation until the first key is accepted (beside the same HTML without a
+// script), and how long one key stroke takes through the page's handler and
+// the model. A benchmark: it prints figures and asserts nothing.
 //
 //   node tests/web/tools/figures.mjs [runs]
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { launchChromium, pageDir, serveFolder } from '../e2e/harness.mjs';
 
 const runs = Number(process.argv[2] ?? 10);
@@ -33,24 +37,62 @@ const browser = await launchChromium();
     await page.context().close();
 }
 
-// From navigation to the first key accepted: a fresh profile-less context each
-// run, the time at which the window took input (performance mark), then a
-// real key stroke that must change VolFactor.
+// From navigation to the first key accepted, over cold loads (a fresh
+// context each: empty caches), side by side with the same HTML without a
+// script, whose boxes take keys as soon as they are parsed. The same real key
+// stroke is tried from the moment the navigation commits until VolFactor's
+// text changes; the figure is that key's event time, which counts from the
+// navigation's start.
 {
-    const times = [];
-    for (let i = 0; i < runs; ++i) {
+    const bare = fs.mkdtempSync(path.join(os.tmpdir(), 'quorin-bare-'));
+    fs.cpSync(pageDir, bare, { recursive: true });
+    const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8')
+        .replace(/<script\b[^>]*><\/script>\n?/g, '')
+        .replace(/<link rel="(modulepreload|preload)"[^>]*>\n?/g, '')
+        .replace(/\s+disabled(?=[\s>])/g, '');
+    fs.writeFileSync(path.join(bare, 'index.html'), html);
+    const bareServer = await serveFolder(bare);
+
+    async function firstKey(url) {
         const context = await browser.newContext();
         const page = await context.newPage();
-        await page.goto(server.url, { waitUntil: 'commit' });
-        await page.waitForSelector('html[data-ready="true"]');
-        await page.keyboard.press('7');
-        const accepted = await page.locator('#VolFactor').inputValue();
-        if (accepted !== '7') throw new Error(`first key not taken: ${accepted}`);
-        times.push(await page.evaluate(() => performance.getEntriesByName('quorin-ready')[0].startTime));
+        await page.addInitScript(() => {
+            window.addEventListener('keydown', (event) => { window.quorinKeyTime = event.timeStamp; }, true);
+        });
+        await page.goto(url, { waitUntil: 'commit' });
+        for (let tries = 0; ; ++tries) {
+            if (tries === 10000) throw new Error(`no key taken at ${url}`);
+            const before = await page.evaluate(() => {
+                const box = document.getElementById('VolFactor');
+                if (!box || box.disabled) return null;
+                box.focus();
+                box.select();
+                return box.value;
+            });
+            if (before === null) continue;
+            await page.keyboard.press('7');
+            const after = await page.evaluate(() => document.getElementById('VolFactor').value);
+            if (after !== before) break;
+        }
+        const time = await page.evaluate(() => window.quorinKeyTime);
         await context.close();
+        return time;
     }
-    console.log(`navigation to input accepted: median ${median(times).toFixed(1)} ms, ` +
-                `min ${Math.min(...times).toFixed(1)}, max ${Math.max(...times).toFixed(1)} (${runs} cold loads)`);
+
+    const times = { page: [], bare: [] };
+    for (let i = 0; i < runs; ++i) {
+        // Alternated, so that whatever else the machine does falls on both.
+        times.page.push(await firstKey(server.url));
+        times.bare.push(await firstKey(bareServer.url));
+    }
+    const line = (values) => `median ${median(values).toFixed(1)} ms, ` +
+        `min ${Math.min(...values).toFixed(1)}, max ${Math.max(...values).toFixed(1)}`;
+    console.log(`navigation to first key accepted (${runs} cold loads each):`);
+    console.log(`  page:                    ${line(times.page)}`);
+    console.log(`  same HTML without script: ${line(times.bare)}`);
+    console.log(`  ratio of medians: ${(median(times.page) / median(times.bare)).toFixed(2)}`);
+    bareServer.close();
+    fs.rmSync(bare, { recursive: true, force: true });
 }
 
 // One key stroke: keydown handler, model call and writing back, in the page.

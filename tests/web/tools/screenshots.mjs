@@ -29,13 +29,16 @@ async function typeExample(page) {
 }
 
 const shots = [];
-// The desktop's client area with the menu bar is 399 x 145 pixels.
+// The desktop's client area with the menu bar is 399 x 145 pixels; a
+// screen narrower than 411 pixels gets the phone's layout, so the shot is
+// taken on a screen of 411 and cut to the window.
+const windowClip = { x: 0, y: 0, width: 399, height: 145 };
 for (const scale of [1, 2]) {
-    const page = await open({ viewport: { width: 399, height: 145 }, deviceScaleFactor: scale });
-    await page.screenshot({ path: path.join(folder, `main-${scale}x.png`) });
+    const page = await open({ viewport: { width: 411, height: 145 }, deviceScaleFactor: scale });
+    await page.screenshot({ path: path.join(folder, `main-${scale}x.png`), clip: windowClip });
     await typeExample(page);
     await page.getByRole('button', { name: 'Calculate' }).click();
-    await page.screenshot({ path: path.join(folder, `main-quartz-${scale}x.png`) });
+    await page.screenshot({ path: path.join(folder, `main-quartz-${scale}x.png`), clip: windowClip });
     shots.push(`main-${scale}x.png`, `main-quartz-${scale}x.png`);
     await page.context().close();
 }

@@ -1,0 +1,154 @@
+// The page as an installed app: Chromium finds it installable, a reload with
+// the network cut still calculates, and a new build's worker replaces the old
+// cache at once. Chromium never offers to install from an incognito context,
+// so each test runs in a persistent profile of its own.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { chromium } from 'playwright-core';
+import { chromiumArgs, controls, pageDir, serveFolder, typeInto } from './harness.mjs';
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+const pageCacheScript = path.resolve(here, '../../../web/page_cache.cmake');
+const workerTemplate = path.resolve(here, '../../../web/sw.js.in');
+
+// A server for `folder` and a browser with a fresh profile; both end with the test.
+async function openApp(t, folder) {
+    const server = await serveFolder(folder);
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorin-profile-'));
+    const context = await chromium.launchPersistentContext(profile, {
+        executablePath: process.env.QUORIN_CHROMIUM ?? '/usr/bin/chromium',
+        args: chromiumArgs,
+        viewport: { width: 640, height: 480 },
+    });
+    const problems = [];
+    const page = context.pages()[0] ?? await context.newPage();
+    page.on('pageerror', (error) => problems.push(`script error: ${error.message}`));
+    page.on('console', (message) => {
+        if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+    });
+    await page.addInitScript(() => {
+        document.addEventListener('securitypolicyviolation', (event) =>
+            console.error(`CSP violation: ${event.violatedDirective} ${event.blockedURI}`));
+    });
+    t.after(async () => {
+        await context.close();
+        server.close();
+        fs.rmSync(profile, { recursive: true, force: true });
+        assert.deepEqual(problems, [], 'the page ran cleanly');
+    });
+    await page.goto(server.url);
+    await page.waitForSelector('html[data-ready="true"]');
+    return { page, context, server };
+}
+
+const cacheNames = (page) => page.evaluate(async () =>
+    (await caches.keys()).filter((name) => name.startsWith('quorin-')));
+
+// Waits until the page is controlled by a worker, which has filled its cache
+// by then, and gives the names of the page's caches.
+async function cachedFolder(page) {
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null);
+    return cacheNames(page);
+}
+
+async function workedExample(page) {
+    const c = controls(page);
+    await typeInto(page, c.volFactor, '.300');
+    await typeInto(page, c.width, '8');
+    await typeInto(page, c.material, 'qu');
+    await c.calculate.click();
+    return c.result.inputValue();
+}
+
+test('Chromium finds the page installable, with the manifest read without errors', async (t) => {
+    const { page, context } = await openApp(t, pageDir);
+    await cachedFolder(page);
+    const session = await context.newCDPSession(page);
+    const manifest = await session.send('Page.getAppManifest');
+    assert.deepEqual(manifest.errors, [], 'manifest parse errors');
+    const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, [], 'installability errors');
+    const parsed = JSON.parse(manifest.data);
+    assert.equal(parsed.display, 'standalone');
+    // Every icon the manifest names is in the folder, at the size it claims.
+    for (const icon of parsed.icons) {
+        const size = await page.evaluate(async (src) => {
+            const image = new Image();
+            image.src = src;
+            await image.decode();
+            return `${image.naturalWidth}x${image.naturalHeight}`;
+        }, icon.src);
+        assert.equal(size, icon.sizes, icon.src);
+    }
+    assert.ok(parsed.icons.some((icon) => icon.purpose === 'maskable'), 'a maskable icon');
+});
+
+test('with the network cut, a reload comes from the worker and still calculates', async (t) => {
+    const { page, context } = await openApp(t, pageDir);
+    const [name] = await cachedFolder(page);
+    const version = process.env.QUORIN_VERSION;
+    if (version) assert.ok(name.startsWith(`quorin-${version}-`), `cache ${name} named after ${version}`);
+
+    await context.setOffline(true);
+    const notFromWorker = [];
+    page.on('response', (response) => {
+        if (!response.fromServiceWorker()) notFromWorker.push(response.url());
+    });
+    const failed = [];
+    page.on('requestfailed', (request) => failed.push(request.url()));
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.equal(await workedExample(page), '2.04');
+    // The About window's picture loads only now: it too is in the cache.
+    await page.keyboard.press('Alt+h');
+    await page.keyboard.press('a');
+    await page.waitForFunction(() => document.getElementById('AboutImage').complete &&
+                                     document.getElementById('AboutImage').naturalWidth === 65);
+    assert.deepEqual(failed, [], 'requests that failed offline');
+    assert.deepEqual(notFromWorker, [], 'responses from the network');
+});
+
+test('a new build\'s worker replaces the old cache at once', async (t) => {
+    // A copy of the folder stands for the host: it is rebuilt under the page.
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorin-page-'));
+    t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
+    fs.cpSync(pageDir, folder, { recursive: true });
+    const writeWorker = () => {
+        const run = spawnSync('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${workerTemplate}`,
+                                         '-DPROJECT_VERSION=0.0', '-P', pageCacheScript], { encoding: 'utf8' });
+        assert.equal(run.status, 0, run.stderr);
+    };
+    writeWorker();
+    const { page } = await openApp(t, folder);
+    const before = await cachedFolder(page);
+    assert.equal(before.length, 1);
+
+    // The same files again give the same worker; one changed file a new one.
+    const worker = fs.readFileSync(path.join(folder, 'sw.js'), 'utf8');
+    writeWorker();
+    assert.equal(fs.readFileSync(path.join(folder, 'sw.js'), 'utf8'), worker);
+    fs.appendFileSync(path.join(folder, 'quorin.css'), '\n/* rebuilt */\n');
+    writeWorker();
+
+    await page.reload();
+    let after = before;
+    for (let tries = 0; tries < 100 && (after.length !== 1 || after[0] === before[0]); ++tries) {
+        await page.waitForTimeout(100);
+        after = await cacheNames(page);
+    }
+    assert.equal(after.length, 1, `one cache: ${after}`);
+    assert.notEqual(after[0], before[0], 'a new cache');
+    const css = await page.evaluate(async () => {
+        const [name] = await caches.keys();
+        return (await (await caches.open(name)).match('quorin.css')).text();
+    });
+    assert.ok(css.endsWith('/* rebuilt */\n'), `the new cache holds the new file: ${css.slice(-40)}`);
+    await page.reload();
+    await page.waitForSelector('html[data-ready="true"]');
+    assert.equal(await workedExample(page), '2.04');
+});
