@@ -4,20 +4,24 @@
     check_install.py --build-dir B --stage-dir S --app-id ID --version V --description D
 
 - exactly the expected files are installed (program, desktop entry, metainfo,
-  icons, manual page, copyright), and nothing else;
+  icons, manual page, copyright, changelog), and nothing else;
+- the program carries no .comment or .note section (lintian's
+  binary-has-unneeded-section);
 - the icons are PNGs of the size their hicolor folder promises;
 - desktop-file-validate and appstreamcli's `validate` and `validate-tree`
   (--no-net --strict) pass;
 - the files agree with each other and with the project: the entry starts the
   installed program and names the installed icon, the metainfo launches the
-  entry, and both carry the project's version and description.
+  entry, and both carry the project's version and description; the changelog's
+  newest entry is version V, dated as the metainfo's newest release.
 
-Needs cmake, desktop-file-validate (desktop-file-utils) and appstreamcli
-(appstream). Exits 1 and lists every failed check.
+Needs cmake, readelf (binutils), desktop-file-validate (desktop-file-utils)
+and appstreamcli (appstream). Exits 1 and lists every failed check.
 """
 
 import argparse
 import configparser
+import email.utils
 import gzip
 import os
 import shutil
@@ -76,6 +80,7 @@ def check_files(checks, stage, app_id):
         f"share/metainfo/{app_id}.metainfo.xml",
         "share/man/man1/quorin.1.gz",
         "share/doc/quorin/copyright",
+        "share/doc/quorin/changelog.gz",
     } | {f"share/icons/hicolor/{n}x{n}/apps/{app_id}.png" for n in ICON_SIZES}
     installed = {str(p.relative_to(stage)) for p in stage.rglob("*") if p.is_file() or p.is_symlink()}
     checks.check(not expected - installed, "every expected file is installed", ", ".join(sorted(expected - installed)))
@@ -83,6 +88,14 @@ def check_files(checks, stage, app_id):
 
     program = stage / "bin/quorin"
     checks.check(program.is_file() and os.access(program, os.X_OK), "bin/quorin is executable")
+    if program.is_file():
+        result = run(["readelf", "--section-headers", "--wide", str(program)])
+        # "  [27] .comment  PROGBITS  ..." for each section.
+        sections = {line.split("]", 1)[1].split()[0] for line in result.stdout.splitlines()
+                    if line.lstrip().startswith("[") and line.split("]", 1)[1].split()}
+        unneeded = sorted(sections & {".comment", ".note"})
+        checks.check(result.returncode == 0 and not unneeded, "bin/quorin has no .comment or .note section",
+                     result.stderr.strip() or ", ".join(unneeded))
     for n in ICON_SIZES:
         icon = stage / f"share/icons/hicolor/{n}x{n}/apps/{app_id}.png"
         if icon.is_file():
@@ -114,6 +127,27 @@ def check_validators(checks, desktop, metainfo):
     stage = metainfo.parents[2]
     result = run(["appstreamcli", "validate-tree", "--no-net", "--strict", "--explain", str(stage)])
     checks.check(result.returncode == 0, "appstreamcli validate-tree --no-net --strict passes", result.stdout + result.stderr)
+
+
+def check_changelog(checks, stage, version, release_date):
+    path = stage / "share/doc/quorin/changelog.gz"
+    if not path.is_file():
+        return
+    lines = gzip.decompress(path.read_bytes()).decode("utf-8", "replace").splitlines()
+    first = lines[0] if lines else ""
+    checks.check(first.startswith(f"quorin ({version}) "), f"changelog opens with quorin ({version})", first)
+    # The newest entry ends at its first trailer line: " -- NAME <EMAIL>  DATE".
+    trailer = next((line for line in lines if line.startswith(" -- ")), "")
+    date = None
+    if "  " in trailer[4:]:
+        try:
+            date = email.utils.parsedate_to_datetime(trailer[4:].split("  ", 1)[1])
+        except (TypeError, ValueError):
+            pass
+    checks.check(date is not None, "changelog's newest entry has a trailer with a date", trailer)
+    checks.check(date is not None and date.date().isoformat() == release_date,
+                 "changelog's newest entry is dated as the metainfo's newest release",
+                 f"{trailer} against {release_date}")
 
 
 def check_agreement(checks, stage, app_id, version, description):
@@ -152,9 +186,11 @@ def main():
     parser.add_argument("--description", required=True)
     args = parser.parse_args()
 
-    missing = [tool for tool in ("cmake", "desktop-file-validate", "appstreamcli") if shutil.which(tool) is None]
+    missing = [tool for tool in ("cmake", "readelf", "desktop-file-validate", "appstreamcli")
+               if shutil.which(tool) is None]
     if missing:
-        sys.exit("FAIL  missing tools: " + ", ".join(missing) + " (apt-get install desktop-file-utils appstream)")
+        sys.exit("FAIL  missing tools: " + ", ".join(missing) +
+                 " (apt-get install binutils desktop-file-utils appstream)")
 
     install(args.build_dir, args.stage_dir)
     checks = Checks()
@@ -164,6 +200,8 @@ def main():
     if desktop.is_file() and metainfo.is_file():
         check_validators(checks, desktop, metainfo)
         check_agreement(checks, args.stage_dir, args.app_id, args.version, args.description)
+        release = ET.parse(metainfo).getroot().find("releases/release")
+        check_changelog(checks, args.stage_dir, args.version, None if release is None else release.get("date"))
     if checks.failures:
         print(f"\n{len(checks.failures)} check(s) failed")
         return 1

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds Quorin in release mode and packs it as a Debian package:
-# build/package/quorin_<version>_<arch>.deb.
+# Builds Quorin in release mode (with Debian's hardening flags) and packs it
+# as a Debian package: build/package/quorin_<version>_<arch>.deb,
+# then checks it with lintian, where any error or warning fails the script.
 #
 #   scripts/package.sh                 for this machine (amd64)
 #   scripts/package.sh --arch arm64    cross-built for arm64 Linux
@@ -20,8 +21,8 @@ case "${1:-}" in
 esac
 
 # dpkg-dev brings dpkg-shlibdeps, which finds the minimum versions of the
-# libraries the program links.
-packages=(cmake make dpkg-dev libboost-dev)
+# libraries the program links; lintian checks the package as Debian would.
+packages=(cmake make dpkg-dev libboost-dev lintian)
 toolchain=()
 build=build/package-build
 if [[ $arch == "$(dpkg --print-architecture)" ]]; then
@@ -75,6 +76,16 @@ for library in libc6 libstdc++6 libqt6widgets6 libqt6gui6 libqt6core6 libjpeg62-
     [[ ", $depends" == *", $library (>= "* ]] ||
         fail "Depends has no minimum version of $library: $depends"
 done
+
+# Debian's own check of the package. Informational tags are shown; an error
+# or a warning fails the package. lintian reads the .deb as it is and needs
+# no root, but warns when it runs as root: that line is left out.
+echo
+echo "lintian -I $deb"
+lintian_status=0
+lintian --display-info --fail-on error,warning "$deb" 2> >(grep -v 'running with root privileges is not recommended' >&2) ||
+    lintian_status=$?
+((lintian_status == 0)) || fail "lintian found errors or warnings (exit status $lintian_status)"
 
 echo
 dpkg-deb --field "$deb" Package Version Architecture Depends Recommends

@@ -342,9 +342,9 @@ struct Row {
 
 constexpr double TargetRatio = 1.2;
 constexpr Row Rows[] = {{"window mapped (ms)", &Figures::mappedMs, true},
-                         {"first paint (ms)", &Figures::paintMs, true},
-                         {"peak resident (MiB)", &Figures::peakMiB, true},
-                         {"CPU time (ms)", &Figures::cpuMs, false}};
+                        {"first paint (ms)", &Figures::paintMs, true},
+                        {"peak resident (MiB)", &Figures::peakMiB, true},
+                        {"CPU time (ms)", &Figures::cpuMs, false}};
 
 std::vector<double> Column(const std::vector<Figures>& runs, double Figures::*field) {
     std::vector<double> values;
@@ -382,7 +382,8 @@ void PrintTables(const Options& options, const std::vector<std::string>& labels,
         const double floorMedian = Median(Column(figures[floor], row.field));
         for (std::size_t p = 0; p < floor; ++p) {
             const double ratio = Median(Column(figures[p], row.field)) / floorMedian;
-            std::printf(" %9.2f %-4s", ratio, !row.target ? "" : ratio <= TargetRatio ? "met" : "over");
+            const char* verdict = !row.target ? "" : ratio <= TargetRatio ? "met" : "over";
+            std::printf(" %9.2f %-4s", ratio, verdict);
         }
         std::printf("\n");
     }
