@@ -461,6 +461,22 @@ class Desktop:
         self.xdotool("mousemove", str(x + width // 2), str(y + height // 2),
                      "click", str(button))
 
+    def client_geometry(self, window_id):
+        """(x, y, width, height) of a window's client area on the screen as
+        the X server has it, whatever the program believes."""
+        out = self.run(["xwininfo", "-id", str(window_id)])
+        fields = {}
+        for line in out.splitlines():
+            name, colon, value = line.strip().partition(":")
+            if colon:
+                fields[name] = value.strip()
+        try:
+            return tuple(int(fields[name]) for name in ("Absolute upper-left X",
+                                                        "Absolute upper-left Y", "Width",
+                                                        "Height"))
+        except (KeyError, ValueError):
+            raise HarnessError(f"xwininfo gave no geometry for {window_id}: {out!r}") from None
+
     def frame_extents(self, window_id):
         """(left, right, top, bottom) of the frame the window manager drew
         around a window; zeros without a window manager."""
@@ -597,12 +613,16 @@ class Desktop:
             self.wait_until_no_dialog()
         return found
 
-    def window_of(self, dialog):
-        """The X window id of a dialog, for xdotool and xprop."""
-        wid = self._window_of(dialog)
-        if wid is None:
-            raise HarnessError(f"no X window for {dialog!r}")
-        return wid
+    def window_of(self, dialog, timeout=None):
+        """The X window id of a dialog, for xdotool and xprop. The program
+        reports a window showing as soon as it asks for it to be mapped; the
+        X window is viewable only once the window manager has framed and
+        mapped it, a moment later on a busy machine."""
+        try:
+            return self.wait(lambda: self._window_of(dialog), f"an X window for {dialog!r}",
+                             timeout)
+        except HarnessError as error:
+            raise HarnessError(f"no X window for {dialog!r}: {error}") from None
 
     def _window_of(self, dialog):
         out = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self._program.pid),
