@@ -179,10 +179,13 @@ class Desktop:
     window_manager: start openbox, so that windows have real frames and focus.
     artifacts: a folder for screenshots and the program's output; a fresh
         temporary folder when None.
+    start_timeout: the deadline for each part of the desktop, and for the
+        program's window, to come up; on two cores shared with other work the
+        program has taken over 20 s to show its window.
     """
 
     def __init__(self, program, window_title, *, window_manager=True, artifacts=None,
-                 start_timeout=20, step_timeout=5):
+                 start_timeout=60, step_timeout=5):
         self.program = list(program)
         self.window_title = window_title
         self.window_manager = window_manager
@@ -453,9 +456,13 @@ class Desktop:
 
     def click(self, acc, button=1):
         """Clicks the middle of a control with the real pointer."""
-        x, y, width, height = self.extents(acc)
-        if width <= 0 or height <= 0:
-            raise HarnessError(f"{describe(acc)} has no area on screen")
+        # A busy program may let one accessibility call time out; the place
+        # is asked again until the step's deadline.
+        def area():
+            box = self.extents(acc)
+            return box if box[2] > 0 and box[3] > 0 else None
+
+        x, y, width, height = self.wait(area, f"{describe(acc)} to have an area on screen")
         # No --sync: it waits for the pointer to move and hangs when the pointer
         # already stands there. The X server runs the move before the click anyway.
         self.xdotool("mousemove", str(x + width // 2), str(y + height // 2),
