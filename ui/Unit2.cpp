@@ -22,6 +22,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 #include <QUrl>
+#include <QWindow>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -346,18 +347,12 @@ void TAboutBox::showEvent(QShowEvent* event) {
         HelpText->verticalScrollBar()->setValue(0);
         // No frame on other windows: no window manager, nothing to wait for.
         centring_ = frame.isNull() ? Centring::Done : Centring::AwaitingFrame;
+        if (centring_ != Centring::Done && windowHandle())
+            windowHandle()->installEventFilter(this);
     }
     QDialog::showEvent(event);
 }
 
-// A window manager may frame a fixed-size dialog differently from the main
-// window (openbox gives it no resize handle), and the frame is known only
-// once the window is mapped: then the first showing is centred again on the
-// real outer size. Qt reads the frame again only when the window manager
-// configures the window, which openbox does not always do after framing it,
-// and a frame read while it is being built can be nonsense (negative). If
-// there is still no frame by the time the window is active, a one-pixel move
-// makes the window manager configure it, and the next event brings the frame.
 bool TAboutBox::event(QEvent* event) {
     const bool handled = QDialog::event(event);
     if (event->type() == QEvent::Hide) {
@@ -368,20 +363,39 @@ bool TAboutBox::event(QEvent* event) {
         LabelEmailMouseLeave(LabelEmail);
         LabelWebsiteMouseLeave(LabelWebsite);
     }
-    if (centring_ == Centring::Done || !isVisible()) return handled;
-    const QMargins frame = FrameMargins(this);
-    const bool known = !frame.isNull() && frame.left() >= 0 && frame.top() >= 0 &&
-                       frame.right() >= 0 && frame.bottom() >= 0;
-    if (known) {
-        centring_ = Centring::Done;
-        const QPoint place = CentredOnScreen(screen()->geometry(), frameGeometry().size());
-        if (frameGeometry().topLeft() != place) move(place);
-    } else if (event->type() == QEvent::WindowActivate &&
-               centring_ == Centring::AwaitingFrame) {
-        centring_ = Centring::FrameRequested;
-        move(pos() + QPoint(1, 0));
-    }
     return handled;
+}
+
+// A window manager may frame a fixed-size dialog differently from the main
+// window (openbox gives it no resize handle), and the frame is known only
+// once the window is mapped: then the first showing is centred again on the
+// real outer size. Qt reads the frame afresh only after the window manager
+// has configured the window, which openbox does not always do after framing
+// it, so a frame read before the window was framed (none, or nonsense while
+// the frame is being built) can outlive the framing. Once the window is
+// mapped, and so framed, a one-pixel move makes the window manager configure
+// it, and the native window's move brings the frame. Only the native
+// window's own events are followed: a busy machine may deliver them in any
+// order, and the widget hears nothing of a configure that leaves its place
+// as it was.
+void TAboutBox::followFrame(bool moved) {
+    if (centring_ == Centring::Done || !isVisible() || !windowHandle()) return;
+    const QMargins frame = FrameMargins(this);
+    if (IsWindowFrame(frame)) {
+        centring_ = Centring::Done;
+        const QPoint outerTopLeft = CentredOnScreen(screen()->geometry(), size().grownBy(frame));
+        const QRect place(outerTopLeft + QPoint(frame.left(), frame.top()), size());
+        if (geometry() != place) setGeometry(place);
+    } else if (!windowHandle()->isExposed()) {
+        return;  // not framed yet; its mapping brings an expose
+    } else if (centring_ == Centring::AwaitingFrame) {
+        centring_ = Centring::FrameRequested;
+        setGeometry(geometry().translated(1, 0));
+    } else if (moved) {
+        // Configured and still no frame: the window stays where it was put.
+        centring_ = Centring::Done;
+        setGeometry(geometry().translated(-1, 0));
+    }
 }
 
 // The window has no cancel button, so Escape closes nothing; Close and the
@@ -395,6 +409,16 @@ void TAboutBox::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle()) {
+        // After the native window has handled its event: the widget takes
+        // its own place from it first.
+        const QEvent::Type type = event->type();
+        if (centring_ != Centring::Done &&
+            (type == QEvent::Expose || type == QEvent::Move || type == QEvent::Resize))
+            QMetaObject::invokeMethod(
+                this, [this, type] { followFrame(type == QEvent::Move); }, Qt::QueuedConnection);
+        return false;
+    }
     if (watched != LabelEmail && watched != LabelWebsite)
         return QDialog::eventFilter(watched, event);
     const bool email = watched == LabelEmail;

@@ -69,6 +69,7 @@ private:
     // and centred again once the real frame is known.
     enum class Centring { Done, AwaitingFrame, FrameRequested };
     Centring centring_ = Centring::Done;
+    void followFrame(bool moved);
 };
 
 // Top-left corner of a window of outer size `outer` (frame included) centred

@@ -8,3 +8,8 @@
 class QWidget;
 
 QMargins FrameMargins(const QWidget* window);
+
+// Whether margins read from the platform describe a frame: none at all means
+// not framed (yet), and one read while the window manager is still building
+// the frame can come out negative.
+bool IsWindowFrame(const QMargins& frame);

@@ -179,10 +179,13 @@ class Desktop:
     window_manager: start openbox, so that windows have real frames and focus.
     artifacts: a folder for screenshots and the program's output; a fresh
         temporary folder when None.
+    start_timeout: the deadline for each part of the desktop, and for the
+        program's window, to come up; on two cores shared with other work the
+        program has taken over 20 s to show its window.
     """
 
     def __init__(self, program, window_title, *, window_manager=True, artifacts=None,
-                 start_timeout=20, step_timeout=5):
+                 start_timeout=60, step_timeout=5):
         self.program = list(program)
         self.window_title = window_title
         self.window_manager = window_manager
@@ -453,13 +456,33 @@ class Desktop:
 
     def click(self, acc, button=1):
         """Clicks the middle of a control with the real pointer."""
-        x, y, width, height = self.extents(acc)
-        if width <= 0 or height <= 0:
-            raise HarnessError(f"{describe(acc)} has no area on screen")
+        # A busy program may let one accessibility call time out; the place
+        # is asked again until the step's deadline.
+        def area():
+            box = self.extents(acc)
+            return box if box[2] > 0 and box[3] > 0 else None
+
+        x, y, width, height = self.wait(area, f"{describe(acc)} to have an area on screen")
         # No --sync: it waits for the pointer to move and hangs when the pointer
         # already stands there. The X server runs the move before the click anyway.
         self.xdotool("mousemove", str(x + width // 2), str(y + height // 2),
                      "click", str(button))
+
+    def client_geometry(self, window_id):
+        """(x, y, width, height) of a window's client area on the screen as
+        the X server has it, whatever the program believes."""
+        out = self.run(["xwininfo", "-id", str(window_id)])
+        fields = {}
+        for line in out.splitlines():
+            name, colon, value = line.strip().partition(":")
+            if colon:
+                fields[name] = value.strip()
+        try:
+            return tuple(int(fields[name]) for name in ("Absolute upper-left X",
+                                                        "Absolute upper-left Y", "Width",
+                                                        "Height"))
+        except (KeyError, ValueError):
+            raise HarnessError(f"xwininfo gave no geometry for {window_id}: {out!r}") from None
 
     def frame_extents(self, window_id):
         """(left, right, top, bottom) of the frame the window manager drew
@@ -597,12 +620,16 @@ class Desktop:
             self.wait_until_no_dialog()
         return found
 
-    def window_of(self, dialog):
-        """The X window id of a dialog, for xdotool and xprop."""
-        wid = self._window_of(dialog)
-        if wid is None:
-            raise HarnessError(f"no X window for {dialog!r}")
-        return wid
+    def window_of(self, dialog, timeout=None):
+        """The X window id of a dialog, for xdotool and xprop. The program
+        reports a window showing as soon as it asks for it to be mapped; the
+        X window is viewable only once the window manager has framed and
+        mapped it, a moment later on a busy machine."""
+        try:
+            return self.wait(lambda: self._window_of(dialog), f"an X window for {dialog!r}",
+                             timeout)
+        except HarnessError as error:
+            raise HarnessError(f"no X window for {dialog!r}: {error}") from None
 
     def _window_of(self, dialog):
         out = self.run(["xdotool", "search", "--onlyvisible", "--pid", str(self._program.pid),

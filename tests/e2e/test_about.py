@@ -115,24 +115,51 @@ def open_about(desk):
 
 
 def wait_until_centred(desk, about):
-    """Waits until the window's outer size is centred on the screen. The
-    window manager's frame is known only after mapping, so the window may
-    take its final place a moment after it shows."""
+    """Waits until the window's outer size (client area and the window
+    manager's frame) is centred on the screen as the X server has it, and the
+    program's own idea of its place (what it reports to accessibility tools,
+    and what clicks aim at) agrees. The frame is known only after mapping, so
+    the window may take its final place a moment after it shows."""
     seen = {}
 
     def centred():
         left, right, top, bottom = desk.frame_extents(about.window_id)
-        x, y, width, height = desk.extents(about.acc)
+        x, y, width, height = desk.client_geometry(about.window_id)
         outer = (width + left + right, height + top + bottom)
         seen.update(outer=outer, place=(x - left, y - top),
-                    centre=((SCREEN[0] - outer[0]) // 2, (SCREEN[1] - outer[1]) // 2))
-        return seen["place"] == seen["centre"]
+                    centre=((SCREEN[0] - outer[0]) // 2, (SCREEN[1] - outer[1]) // 2),
+                    client=(x, y), reported=about.place())
+        return seen["place"] == seen["centre"] and seen["reported"] == seen["client"]
 
     try:
         desk.wait(centred, "the About window to be centred")
     except HarnessError:
-        raise CaseFailure(f"outer top-left of a {seen['outer'][0]} x {seen['outer'][1]} window: "
-                          f"expected {seen['centre']}, got {seen['place']}") from None
+        if not seen:
+            raise
+        if seen["place"] != seen["centre"]:
+            raise CaseFailure(f"outer top-left of a {seen['outer'][0]} x {seen['outer'][1]} "
+                              f"window: expected {seen['centre']}, got {seen['place']}") from None
+        raise CaseFailure(f"client top-left reported to accessibility tools: expected "
+                          f"{seen['client']} (the X server's), got {seen['reported']}") from None
+
+
+def wait_for_place(desk, about, places, what):
+    """Waits until the window's client area is at one of `places` as the X
+    server has it and the program reports the same place; returns it."""
+    seen = {}
+
+    def arrived():
+        seen.update(client=desk.client_geometry(about.window_id)[:2], reported=about.place())
+        return seen["client"] in places and seen["reported"] == seen["client"]
+
+    try:
+        desk.wait(arrived, f"the About window's place {what}")
+    except HarnessError:
+        if not seen:
+            raise
+        raise CaseFailure(f"client top-left {what}: expected one of {places}, got "
+                          f"{seen['client']} (reported: {seen['reported']})") from None
+    return seen["client"]
 
 
 def help_paragraphs(about):
@@ -249,16 +276,18 @@ def typed_help_text_and_moved_place_survive_reopening(desk):
     desk.type_text("my notes")
     desk.wait_for_text(about.help_text, built + "my notes")
 
+    # A move asked for by a client puts either the client area or the frame
+    # at the place asked for, as the window's gravity says.
     moved = (first_place[0] - 300, first_place[1] - 200)
+    left, _, top, _ = desk.frame_extents(about.window_id)
     desk.xdotool("windowmove", about.window_id, str(moved[0]), str(moved[1]))
-    desk.wait(lambda: about.place() != first_place, "the About window to move")
-    time.sleep(0.2)  # the window manager may move it in more than one step
-    moved_place = about.place()
+    moved_place = wait_for_place(desk, about, [moved, (moved[0] + left, moved[1] + top)],
+                                 "after the move")
     about.close_with_enter_on_close()
 
     again = open_about(desk)
     expect(text_of(again.help_text), built + "my notes", "help text on the second showing")
-    expect(again.place(), moved_place, "client top-left on the second showing")
+    wait_for_place(desk, again, [moved_place], "on the second showing")
     again.close_with_enter_on_close()
 
 
