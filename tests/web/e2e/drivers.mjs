@@ -24,6 +24,9 @@ export const limits = {
         'insert-text': 'WebKitWebDriver cannot hand the page text without key strokes',
         'touch': 'WebKitWebDriver has no touch input',
         'drag': "WebKitWebDriver's pointer actions start no drag and drop",
+        'installability': 'only Chromium tells a driver whether a page is installable '
+            + '(Page.getInstallabilityErrors); WebKitWebDriver has no such report',
+        'offline': 'WebKitWebDriver cannot cut the network under a page',
     },
     firefox: {
         'x-keys': 'headless Firefox takes no X key presses, so no dead key or input method reaches it',
@@ -32,6 +35,9 @@ export const limits = {
         'insert-text': "puppeteer hands Firefox text without key strokes only through the page's "
             + 'own execCommand, one character at a time: no input method does that',
         'drag': "puppeteer's mouse over WebDriver BiDi starts no drag and drop in Firefox",
+        'installability': 'only Chromium tells a driver whether a page is installable '
+            + '(Page.getInstallabilityErrors); Firefox installs no web apps',
+        'offline': "puppeteer cannot cut Firefox's network over WebDriver BiDi (no offline mode)",
     },
     chromium: {
         'x-keys': 'headless Chromium takes no X key presses, so no dead key or input method reaches it',
@@ -90,6 +96,8 @@ async function chromiumBrowser() {
                 goto: (url) => page.goto(url),
                 back: () => page.goBack(),
                 evaluate: (source) => page.evaluate(source),
+                // Runtime.evaluate takes a whole script; its value is not wanted.
+                script: (source) => page.evaluate(`${source}\n;undefined`),
                 press: (keys) => page.keyboard.press(keys),
                 keyDown: (key) => page.keyboard.down(key),
                 keyUp: (key) => page.keyboard.up(key),
@@ -144,6 +152,7 @@ async function firefoxBrowser(locale) {
                 // back-forward cache never has; the harness waits instead.
                 back: () => page.evaluate('void setTimeout(() => history.back(), 0)'),
                 evaluate: (source) => page.evaluate(source),
+                script: (source) => page.evaluate(`${source}\n;undefined`),
                 async press(keys) {
                     const parts = splitKeys(keys).map(puppeteerKey);
                     const key = parts.pop();
@@ -279,6 +288,10 @@ async function webkitBrowser(locale) {
                 goto: (url) => driver.get(url),
                 back: () => driver.navigate().back(),
                 evaluate: (source) => driver.executeScript(`return ${source}`),
+                // The driver runs a script as a function's body: its
+                // top-level names are the function's, so a library must set
+                // its globals on window itself (as axe-core does).
+                script: (source) => driver.executeScript(source),
                 async press(keys) {
                     // The driver's Shift+Insert carries no paste command; a
                     // real one does.
