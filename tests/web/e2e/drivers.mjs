@@ -24,6 +24,8 @@ export const limits = {
         'insert-text': 'WebKitWebDriver cannot hand the page text without key strokes',
         'touch': 'WebKitWebDriver has no touch input',
         'drag': "WebKitWebDriver's pointer actions start no drag and drop",
+        'narrow-screen': "MiniBrowser's window is never narrower than its tool bar (447 px of page), "
+            + 'so no screen narrower than the window (411 px) can be had',
         'installability': 'only Chromium tells a driver whether a page is installable '
             + '(Page.getInstallabilityErrors); WebKitWebDriver has no such report',
         'offline': 'WebKitWebDriver cannot cut the network under a page',
@@ -126,7 +128,7 @@ async function chromiumBrowser() {
 
 // ---- Firefox: puppeteer-core over WebDriver BiDi ----------------------------------
 
-async function firefoxBrowser(locale) {
+async function firefoxBrowser(locale, touch) {
     const { default: puppeteer } = await import('puppeteer-core');
     const browser = await puppeteer.launch({
         browser: 'firefox',
@@ -138,6 +140,9 @@ async function firefoxBrowser(locale) {
             'intl.accept_languages': locale ?? 'en-US',
             // navigator.clipboard without the paste prompt a user would click.
             'dom.events.testing.asyncClipboard': true,
+            // A touch screen without a mouse, as the page's media queries
+            // see it (coarse pointer, no hover), where the pages ask for one.
+            ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 } : {}),
         },
     });
     return {
@@ -334,11 +339,12 @@ async function webkitBrowser(locale) {
 }
 
 // One browser per engine and locale: Firefox and WebKit take the page's
-// languages when they start, Chromium per page.
-export function launch(engine, { locale } = {}) {
+// languages when they start, Chromium per page. Firefox takes a touch
+// screen when it starts too.
+export function launch(engine, { locale, touch } = {}) {
     switch (engine) {
         case 'chromium': return chromiumBrowser();
-        case 'firefox': return firefoxBrowser(locale);
+        case 'firefox': return firefoxBrowser(locale, touch);
         case 'webkit': return webkitBrowser(locale);
         default: throw new Error(`unknown engine ${engine}: one of ${engines.join(', ')}`);
     }

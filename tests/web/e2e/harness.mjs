@@ -498,11 +498,13 @@ class Page {
 function browsers() {
     const started = new Map();
     return {
-        get(locale) {
-            // Chromium takes the languages per page: one browser does for all.
+        get(locale, hasTouch) {
+            // Chromium takes the languages and touch per page: one browser
+            // does for all; Firefox takes touch when it starts.
             const languages = locale ?? 'en-US';
-            const key = engine === 'chromium' ? '' : languages;
-            if (!started.has(key)) started.set(key, launch(engine, { locale: languages }));
+            const touch = engine === 'firefox' && Boolean(hasTouch);
+            const key = engine === 'chromium' ? '' : `${languages}${touch ? ' touch' : ''}`;
+            if (!started.has(key)) started.set(key, launch(engine, { locale: languages, touch }));
             return started.get(key);
         },
         async close() {
@@ -531,7 +533,7 @@ export function usePage() {
     // the test: no stray request, CSP violation or script error.
     return async function openPage(t, options = {}) {
         const viewport = options.viewport ?? { width: 640, height: 480 };
-        const browser = await shared.browsers.get(options.locale);
+        const browser = await shared.browsers.get(options.locale, options.hasTouch);
         options = { locale: 'en-US', ...options };
         // `url`: a page served by the test itself, from a folder of its own.
         const url = options.url ?? shared.server.url;
