@@ -7,7 +7,8 @@
 //
 // A browser opens pages; a page does no more than a user's hands and a
 // script console: go to an address and back, run a script, press and
-// release keys, move and press the mouse, tap, take a screenshot. Finding
+// release keys, move and press the mouse, tap, cut the network, take a
+// screenshot. Finding
 // controls and waiting for them is the harness's own, the same in every
 // engine.
 import { spawn, execFileSync } from 'node:child_process';
@@ -29,6 +30,7 @@ export const limits = {
         'installability': 'only Chromium tells a driver whether a page is installable '
             + '(Page.getInstallabilityErrors); WebKitWebDriver has no such report',
         'offline': 'WebKitWebDriver cannot cut the network under a page',
+        'response-source': 'WebKitWebDriver reports no network responses',
     },
     firefox: {
         'x-keys': 'headless Firefox takes no X key presses, so no dead key or input method reaches it',
@@ -39,7 +41,8 @@ export const limits = {
         'drag': "puppeteer's mouse over WebDriver BiDi starts no drag and drop in Firefox",
         'installability': 'only Chromium tells a driver whether a page is installable '
             + '(Page.getInstallabilityErrors); Firefox installs no web apps',
-        'offline': "puppeteer cannot cut Firefox's network over WebDriver BiDi (no offline mode)",
+        'response-source': 'puppeteer over WebDriver BiDi does not tell a response from the '
+            + 'network from one a service worker gave',
     },
     chromium: {
         'x-keys': 'headless Chromium takes no X key presses, so no dead key or input method reaches it',
@@ -118,6 +121,7 @@ async function chromiumBrowser() {
                     await session.send('Input.insertText', { text });
                     await session.detach();
                 },
+                setOffline: (offline) => context.setOffline(offline),
                 screenshot: (file) => page.screenshot({ path: file }),
                 close: () => context.close(),
             };
@@ -173,6 +177,7 @@ async function firefoxBrowser(locale, touch) {
                 mouseDown: () => page.mouse.down(),
                 mouseUp: () => page.mouse.up(),
                 tap: (x, y) => page.touchscreen.tap(x, y),
+                setOffline: (offline) => page.setOfflineMode(offline),
                 screenshot: (file) => page.screenshot({ path: file }),
                 close: () => context.close(),
             };

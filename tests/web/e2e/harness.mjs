@@ -41,7 +41,7 @@ const contentTypes = {
 // Collects, from the page's first script on, what a test must not see:
 // script errors, policy violations and console errors; and how the page was
 // shown (pageshow's persisted flag, one entry per showing).
-const probeName = '/quorin-test-probe.js';
+export const probeName = '/quorin-test-probe.js';
 const probe = `(() => {
     const problems = window.quorinTestProblems = [];
     window.quorinTestShows = [];
@@ -446,6 +446,11 @@ class Page {
 
     async goto(url) {
         await this.raw.goto(url);
+    }
+
+    // The network cut (true) or back; only where `cannot(t, 'offline')` is false.
+    async setOffline(offline) {
+        await this.raw.setOffline(offline);
     }
 
     // The same address again, as a reload does, and the window ready.

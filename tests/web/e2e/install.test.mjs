@@ -10,7 +10,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { cannot, chromiumArgs, controls, pageDir, serveFolder, typeInto, usePage } from './harness.mjs';
+import { cannot, chromiumArgs, controls, pageDir, probeName, serveFolder, typeInto, usePage } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageCacheScript = path.resolve(here, '../../../web/page_cache.cmake');
@@ -101,8 +101,8 @@ test('Chromium finds the page installable, with the manifest read without errors
     assert.ok(parsed.icons.some((icon) => icon.purpose === 'maskable'), 'a maskable icon');
 });
 
-test('with the network cut, a reload comes from the worker and still calculates', async (t) => {
-    if (cannot(t, 'offline')) return;
+test('with the network cut, every response of a reload comes from the worker', async (t) => {
+    if (cannot(t, 'response-source')) return;
     const { page, context } = await openApp(t, pageDir);
     const [name] = await cachedFolder(page);
     const version = process.env.QUORIN_VERSION;
@@ -127,16 +127,50 @@ test('with the network cut, a reload comes from the worker and still calculates'
     assert.deepEqual(notFromWorker, [], 'responses from the network');
 });
 
-test('a new build\'s worker replaces the old cache at once', async (t) => {
-    // A copy of the folder stands for the host: it is rebuilt under the page.
+// A copy of the page's folder for the test to rebuild under the page, with
+// the harness's probe among its files so that the worker keeps it too, and
+// `writeWorker` to write the folder's worker as the build does.
+function pageCopy(t) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorin-page-'));
     t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
     fs.cpSync(pageDir, folder, { recursive: true });
-    const writeWorker = () => {
+    fs.writeFileSync(path.join(folder, probeName), '// served by the test\n');
+    const writeWorker = (version = '0.0') => {
         const run = spawnSync('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${workerTemplate}`,
-                                         '-DPROJECT_VERSION=0.0', '-P', pageCacheScript], { encoding: 'utf8' });
+                                         `-DPROJECT_VERSION=${version}`, '-P', pageCacheScript], { encoding: 'utf8' });
         assert.equal(run.status, 0, run.stderr);
     };
+    return { folder, writeWorker };
+}
+
+test('with the network cut, a reload still calculates, the About picture included', async (t) => {
+    if (cannot(t, 'offline')) return;
+    const { folder, writeWorker } = pageCopy(t);
+    writeWorker();
+    const server = await serveFolder(folder, { withProbe: true });
+    t.after(() => server.close());
+    const page = await openPage(t, { url: server.url });
+    await controlledCaches(page);
+
+    await page.setOffline(true);
+    t.after(() => page.setOffline(false).catch(() => {}));
+    await page.reload();
+    assert.equal(await workedExample(page), '2.04');
+    await page.keyboard.press('Alt+h');
+    await page.keyboard.press('a');
+    await controls(page).about.waitFor();
+    for (let tries = 0; ; ++tries) {
+        const loaded = await page.evaluate(() => document.getElementById('AboutImage').complete &&
+                                                  document.getElementById('AboutImage').naturalWidth);
+        if (loaded === 65) break;
+        assert.ok(tries < 100, `the About picture did not load offline (${loaded})`);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+});
+
+test('a new build\'s worker replaces the old cache at once', async (t) => {
+    // A copy of the folder stands for the host: it is rebuilt under the page.
+    const { folder, writeWorker } = pageCopy(t);
     writeWorker();
     const server = await serveFolder(folder, { withProbe: true });
     t.after(() => server.close());
