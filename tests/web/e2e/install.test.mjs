@@ -1,8 +1,8 @@
 // The page as an installed app: Chromium finds it installable, a reload with
 // the network cut still calculates, and a new build's worker replaces the old
 // cache at once. Chromium never offers to install from an incognito context,
-// so its installability and offline tests run in a persistent profile of
-// their own; a rebuilt page needs no more than any engine's fresh page.
+// so its own tests (installability, where each response came from) run in a
+// persistent profile; the others run in any engine's fresh page.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -135,9 +135,9 @@ function pageCopy(t) {
     t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
     fs.cpSync(pageDir, folder, { recursive: true });
     fs.writeFileSync(path.join(folder, probeName), '// served by the test\n');
-    const writeWorker = (version = '0.0') => {
+    const writeWorker = () => {
         const run = spawnSync('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${workerTemplate}`,
-                                         `-DPROJECT_VERSION=${version}`, '-P', pageCacheScript], { encoding: 'utf8' });
+                                         '-DPROJECT_VERSION=0.0', '-P', pageCacheScript], { encoding: 'utf8' });
         assert.equal(run.status, 0, run.stderr);
     };
     return { folder, writeWorker };
