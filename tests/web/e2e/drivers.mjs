@@ -7,7 +7,8 @@
 //
 // A browser opens pages; a page does no more than a user's hands and a
 // script console: go to an address and back, run a script, press and
-// release keys, move and press the mouse, tap, take a screenshot. Finding
+// release keys, move and press the mouse, tap, cut the network, take a
+// screenshot. Finding
 // controls and waiting for them is the harness's own, the same in every
 // engine.
 import { spawn, execFileSync } from 'node:child_process';
@@ -24,6 +25,12 @@ export const limits = {
         'insert-text': 'WebKitWebDriver cannot hand the page text without key strokes',
         'touch': 'WebKitWebDriver has no touch input',
         'drag': "WebKitWebDriver's pointer actions start no drag and drop",
+        'narrow-screen': "MiniBrowser's window is never narrower than its tool bar (447 px of page), "
+            + 'so no screen narrower than the window (411 px) can be had',
+        'installability': 'only Chromium tells a driver whether a page is installable '
+            + '(Page.getInstallabilityErrors); WebKitWebDriver has no such report',
+        'offline': 'WebKitWebDriver cannot cut the network under a page',
+        'response-source': 'WebKitWebDriver reports no network responses',
     },
     firefox: {
         'x-keys': 'headless Firefox takes no X key presses, so no dead key or input method reaches it',
@@ -32,6 +39,10 @@ export const limits = {
         'insert-text': "puppeteer hands Firefox text without key strokes only through the page's "
             + 'own execCommand, one character at a time: no input method does that',
         'drag': "puppeteer's mouse over WebDriver BiDi starts no drag and drop in Firefox",
+        'installability': 'only Chromium tells a driver whether a page is installable '
+            + '(Page.getInstallabilityErrors); Firefox installs no web apps',
+        'response-source': 'puppeteer over WebDriver BiDi does not tell a response from the '
+            + 'network from one a service worker gave',
     },
     chromium: {
         'x-keys': 'headless Chromium takes no X key presses, so no dead key or input method reaches it',
@@ -90,6 +101,8 @@ async function chromiumBrowser() {
                 goto: (url) => page.goto(url),
                 back: () => page.goBack(),
                 evaluate: (source) => page.evaluate(source),
+                // Runtime.evaluate takes a whole script; its value is not wanted.
+                script: (source) => page.evaluate(`${source}\n;undefined`),
                 press: (keys) => page.keyboard.press(keys),
                 keyDown: (key) => page.keyboard.down(key),
                 keyUp: (key) => page.keyboard.up(key),
@@ -108,6 +121,7 @@ async function chromiumBrowser() {
                     await session.send('Input.insertText', { text });
                     await session.detach();
                 },
+                setOffline: (offline) => context.setOffline(offline),
                 screenshot: (file) => page.screenshot({ path: file }),
                 close: () => context.close(),
             };
@@ -118,7 +132,7 @@ async function chromiumBrowser() {
 
 // ---- Firefox: puppeteer-core over WebDriver BiDi ----------------------------------
 
-async function firefoxBrowser(locale) {
+async function firefoxBrowser(locale, touch) {
     const { default: puppeteer } = await import('puppeteer-core');
     const browser = await puppeteer.launch({
         browser: 'firefox',
@@ -130,6 +144,9 @@ async function firefoxBrowser(locale) {
             'intl.accept_languages': locale ?? 'en-US',
             // navigator.clipboard without the paste prompt a user would click.
             'dom.events.testing.asyncClipboard': true,
+            // A touch screen without a mouse, as the page's media queries
+            // see it (coarse pointer, no hover), where the pages ask for one.
+            ...(touch ? { 'ui.primaryPointerCapabilities': 1, 'ui.allPointerCapabilities': 1 } : {}),
         },
     });
     return {
@@ -144,6 +161,7 @@ async function firefoxBrowser(locale) {
                 // back-forward cache never has; the harness waits instead.
                 back: () => page.evaluate('void setTimeout(() => history.back(), 0)'),
                 evaluate: (source) => page.evaluate(source),
+                script: (source) => page.evaluate(`${source}\n;undefined`),
                 async press(keys) {
                     const parts = splitKeys(keys).map(puppeteerKey);
                     const key = parts.pop();
@@ -159,6 +177,7 @@ async function firefoxBrowser(locale) {
                 mouseDown: () => page.mouse.down(),
                 mouseUp: () => page.mouse.up(),
                 tap: (x, y) => page.touchscreen.tap(x, y),
+                setOffline: (offline) => page.setOfflineMode(offline),
                 screenshot: (file) => page.screenshot({ path: file }),
                 close: () => context.close(),
             };
@@ -279,6 +298,10 @@ async function webkitBrowser(locale) {
                 goto: (url) => driver.get(url),
                 back: () => driver.navigate().back(),
                 evaluate: (source) => driver.executeScript(`return ${source}`),
+                // The driver runs a script as a function's body: its
+                // top-level names are the function's, so a library must set
+                // its globals on window itself (as axe-core does).
+                script: (source) => driver.executeScript(source),
                 async press(keys) {
                     // The driver's Shift+Insert carries no paste command; a
                     // real one does.
@@ -321,11 +344,12 @@ async function webkitBrowser(locale) {
 }
 
 // One browser per engine and locale: Firefox and WebKit take the page's
-// languages when they start, Chromium per page.
-export function launch(engine, { locale } = {}) {
+// languages when they start, Chromium per page. Firefox takes a touch
+// screen when it starts too.
+export function launch(engine, { locale, touch } = {}) {
     switch (engine) {
         case 'chromium': return chromiumBrowser();
-        case 'firefox': return firefoxBrowser(locale);
+        case 'firefox': return firefoxBrowser(locale, touch);
         case 'webkit': return webkitBrowser(locale);
         default: throw new Error(`unknown engine ${engine}: one of ${engines.join(', ')}`);
     }

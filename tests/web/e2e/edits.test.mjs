@@ -15,14 +15,14 @@ test('Backspace after a pasted character beyond the BMP removes it whole, in eve
     const page = await openPage(t, { permissions: ['clipboard-read', 'clipboard-write'] });
     const c = controls(page);
 
-    await page.evaluate((text) => navigator.clipboard.writeText(text), `ab${gem}`);
+    await page.clipboard.write(`ab${gem}`);
     await selectAllIn(page, c.material);
     await page.keyboard.press('Control+v');
     await page.keyboard.press('Backspace');
     assert.deepEqual(await boxState(c.material), { text: 'ab', selected: '', caret: 2 });
 
     // Pasted unfiltered with Shift+Insert; Delete and Right are the box's own.
-    await page.evaluate((text) => navigator.clipboard.writeText(text), `${gem}${gem}`);
+    await page.clipboard.write(`${gem}${gem}`);
     for (const name of ['volFactor', 'width']) {
         const box = c[name];
         await selectAllIn(page, box);

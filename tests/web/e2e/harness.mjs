@@ -8,7 +8,8 @@
 // controls found by role and accessible name or by text, as assistive
 // technology finds them (page.getByRole, page.getByText, locator.*), real
 // key strokes and mouse presses (page.keyboard, page.mouse), and scripts
-// run in the page (page.evaluate, locator.evaluate). Where an engine's
+// run in the page (page.evaluate, locator.evaluate; page.evaluate also runs
+// a script's source given as a string). Where an engine's
 // driver cannot do something, `cannot(t, what)` skips that part, saying so.
 import { after, before } from 'node:test';
 import assert from 'node:assert/strict';
@@ -40,7 +41,7 @@ const contentTypes = {
 // Collects, from the page's first script on, what a test must not see:
 // script errors, policy violations and console errors; and how the page was
 // shown (pageshow's persisted flag, one entry per showing).
-const probeName = '/quorin-test-probe.js';
+export const probeName = '/quorin-test-probe.js';
 const probe = `(() => {
     const problems = window.quorinTestProblems = [];
     window.quorinTestShows = [];
@@ -421,7 +422,13 @@ class Page {
         return new Locator(this, [{ css }]);
     }
 
-    evaluate(fn, arg) {
+    // A function runs with `arg` and gives its value back; a string is a
+    // script of its own (a library's source), run for its effect.
+    async evaluate(fn, arg) {
+        if (typeof fn === 'string') {
+            await this.raw.script(fn);
+            return undefined;
+        }
         return pageCall(this.raw, fn, arg);
     }
 
@@ -439,6 +446,17 @@ class Page {
 
     async goto(url) {
         await this.raw.goto(url);
+    }
+
+    // The network cut (true) or back; only where `cannot(t, 'offline')` is false.
+    async setOffline(offline) {
+        await this.raw.setOffline(offline);
+    }
+
+    // The same address again, as a reload does, and the window ready.
+    async reload() {
+        await this.raw.goto(this.url);
+        await this.waitForSelector('html[data-ready="true"]');
     }
 
     // Back in the history, and the page there shown again.
@@ -485,11 +503,13 @@ class Page {
 function browsers() {
     const started = new Map();
     return {
-        get(locale) {
-            // Chromium takes the languages per page: one browser does for all.
+        get(locale, hasTouch) {
+            // Chromium takes the languages and touch per page: one browser
+            // does for all; Firefox takes touch when it starts.
             const languages = locale ?? 'en-US';
-            const key = engine === 'chromium' ? '' : languages;
-            if (!started.has(key)) started.set(key, launch(engine, { locale: languages }));
+            const touch = engine === 'firefox' && Boolean(hasTouch);
+            const key = engine === 'chromium' ? '' : `${languages}${touch ? ' touch' : ''}`;
+            if (!started.has(key)) started.set(key, launch(engine, { locale: languages, touch }));
             return started.get(key);
         },
         async close() {
@@ -518,12 +538,14 @@ export function usePage() {
     // the test: no stray request, CSP violation or script error.
     return async function openPage(t, options = {}) {
         const viewport = options.viewport ?? { width: 640, height: 480 };
-        const browser = await shared.browsers.get(options.locale);
+        const browser = await shared.browsers.get(options.locale, options.hasTouch);
         options = { locale: 'en-US', ...options };
-        const origin = new URL(shared.server.url).origin;
+        // `url`: a page served by the test itself, from a folder of its own.
+        const url = options.url ?? shared.server.url;
+        const origin = new URL(url).origin;
         const raw = await browser.newPage({ ...options, viewport }, origin);
         const page = new Page(raw, viewport);
-        page.url = shared.server.url;
+        page.url = url;
         t.after(async () => {
             let problems = [];
             try {
@@ -544,7 +566,7 @@ export function usePage() {
             await raw.close();
             assert.deepEqual([...raw.outside, ...problems], [], 'the page stayed within its folder and ran cleanly');
         });
-        await page.goto(shared.server.url);
+        await page.goto(url);
         await page.waitForSelector('html[data-ready="true"]');
         return page;
     };

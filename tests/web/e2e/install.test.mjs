@@ -1,7 +1,8 @@
 // The page as an installed app: Chromium finds it installable, a reload with
 // the network cut still calculates, and a new build's worker replaces the old
 // cache at once. Chromium never offers to install from an incognito context,
-// so each test runs in a persistent profile of its own.
+// so its own tests (installability, where each response came from) run in a
+// persistent profile; the others run in any engine's fresh page.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -9,15 +10,17 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
-import { chromiumArgs, controls, pageDir, serveFolder, typeInto } from './harness.mjs';
+import { cannot, chromiumArgs, controls, pageDir, probeName, serveFolder, typeInto, usePage } from './harness.mjs';
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageCacheScript = path.resolve(here, '../../../web/page_cache.cmake');
 const workerTemplate = path.resolve(here, '../../../web/sw.js.in');
 
-// A server for `folder` and a browser with a fresh profile; both end with the test.
+const openPage = usePage();
+
+// A server for `folder` and a Chromium with a fresh profile; both end with the test.
 async function openApp(t, folder) {
+    const { chromium } = await import('playwright-core');
     const server = await serveFolder(folder);
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'quorin-profile-'));
     const context = await chromium.launchPersistentContext(profile, {
@@ -56,6 +59,15 @@ async function cachedFolder(page) {
     return cacheNames(page);
 }
 
+// The same, through the harness's page, in any engine.
+async function controlledCaches(page) {
+    for (let tries = 0; !await page.evaluate(() => navigator.serviceWorker.controller !== null); ++tries) {
+        assert.ok(tries < 100, 'no worker took the page within 10 s');
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+    return cacheNames(page);
+}
+
 async function workedExample(page) {
     const c = controls(page);
     await typeInto(page, c.volFactor, '.300');
@@ -66,6 +78,7 @@ async function workedExample(page) {
 }
 
 test('Chromium finds the page installable, with the manifest read without errors', async (t) => {
+    if (cannot(t, 'installability')) return;
     const { page, context } = await openApp(t, pageDir);
     await cachedFolder(page);
     const session = await context.newCDPSession(page);
@@ -88,7 +101,8 @@ test('Chromium finds the page installable, with the manifest read without errors
     assert.ok(parsed.icons.some((icon) => icon.purpose === 'maskable'), 'a maskable icon');
 });
 
-test('with the network cut, a reload comes from the worker and still calculates', async (t) => {
+test('with the network cut, every response of a reload comes from the worker', async (t) => {
+    if (cannot(t, 'response-source')) return;
     const { page, context } = await openApp(t, pageDir);
     const [name] = await cachedFolder(page);
     const version = process.env.QUORIN_VERSION;
@@ -113,19 +127,55 @@ test('with the network cut, a reload comes from the worker and still calculates'
     assert.deepEqual(notFromWorker, [], 'responses from the network');
 });
 
-test('a new build\'s worker replaces the old cache at once', async (t) => {
-    // A copy of the folder stands for the host: it is rebuilt under the page.
+// A copy of the page's folder for the test to rebuild under the page, with
+// the harness's probe among its files so that the worker keeps it too, and
+// `writeWorker` to write the folder's worker as the build does.
+function pageCopy(t) {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'quorin-page-'));
     t.after(() => fs.rmSync(folder, { recursive: true, force: true }));
     fs.cpSync(pageDir, folder, { recursive: true });
+    fs.writeFileSync(path.join(folder, probeName), '// served by the test\n');
     const writeWorker = () => {
         const run = spawnSync('cmake', [`-DPAGE_DIR=${folder}`, `-DTEMPLATE=${workerTemplate}`,
                                          '-DPROJECT_VERSION=0.0', '-P', pageCacheScript], { encoding: 'utf8' });
         assert.equal(run.status, 0, run.stderr);
     };
+    return { folder, writeWorker };
+}
+
+test('with the network cut, a reload still calculates, the About picture included', async (t) => {
+    if (cannot(t, 'offline')) return;
+    const { folder, writeWorker } = pageCopy(t);
     writeWorker();
-    const { page } = await openApp(t, folder);
-    const before = await cachedFolder(page);
+    const server = await serveFolder(folder, { withProbe: true });
+    t.after(() => server.close());
+    const page = await openPage(t, { url: server.url });
+    await controlledCaches(page);
+
+    await page.setOffline(true);
+    t.after(() => page.setOffline(false).catch(() => {}));
+    await page.reload();
+    assert.equal(await workedExample(page), '2.04');
+    await page.keyboard.press('Alt+h');
+    await page.keyboard.press('a');
+    await controls(page).about.waitFor();
+    for (let tries = 0; ; ++tries) {
+        const loaded = await page.evaluate(() => document.getElementById('AboutImage').complete &&
+                                                  document.getElementById('AboutImage').naturalWidth);
+        if (loaded === 65) break;
+        assert.ok(tries < 100, `the About picture did not load offline (${loaded})`);
+        await new Promise((resolve) => setTimeout(resolve, 100));
+    }
+});
+
+test('a new build\'s worker replaces the old cache at once', async (t) => {
+    // A copy of the folder stands for the host: it is rebuilt under the page.
+    const { folder, writeWorker } = pageCopy(t);
+    writeWorker();
+    const server = await serveFolder(folder, { withProbe: true });
+    t.after(() => server.close());
+    const page = await openPage(t, { url: server.url });
+    const before = await controlledCaches(page);
     assert.equal(before.length, 1);
 
     // The same files again give the same worker; one changed file a new one.
@@ -138,7 +188,7 @@ test('a new build\'s worker replaces the old cache at once', async (t) => {
     await page.reload();
     let after = before;
     for (let tries = 0; tries < 100 && (after.length !== 1 || after[0] === before[0]); ++tries) {
-        await page.waitForTimeout(100);
+        await new Promise((resolve) => setTimeout(resolve, 100));
         after = await cacheNames(page);
     }
     assert.equal(after.length, 1, `one cache: ${after}`);

@@ -4,7 +4,7 @@
 // Elsewhere the desktop's places and sizes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { controls, typeInto, usePage } from './harness.mjs';
+import { cannot, controls, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 const phone = (width, height = 667) =>
@@ -45,6 +45,7 @@ const focusedName = (page) => page.evaluate(() =>
     document.activeElement.getAttribute('aria-label') ?? document.activeElement.textContent);
 
 test('on a phone the controls stand in one column, legible and large enough to touch', async (t) => {
+    if (cannot(t, 'narrow-screen') || cannot(t, 'touch')) return;
     for (const width of [320, 375, 410]) {
         const page = await openPage(t, phone(width));
         const c = controls(page);
@@ -72,6 +73,7 @@ test('on a phone the controls stand in one column, legible and large enough to t
 });
 
 test('on a phone the tab order is the window\'s and the worked example works by touch', async (t) => {
+    if (cannot(t, 'narrow-screen') || cannot(t, 'touch')) return;
     const page = await openPage(t, phone(375));
     const c = controls(page);
     const order = [];
@@ -100,6 +102,7 @@ test('on a phone the tab order is the window\'s and the worked example works by 
 });
 
 test('on a phone the About window and the messages fit the screen\'s width, legibly', async (t) => {
+    if (cannot(t, 'narrow-screen') || cannot(t, 'touch')) return;
     for (const width of [320, 375]) {
         const page = await openPage(t, phone(width, 568));
         const c = controls(page);
@@ -144,11 +147,15 @@ test('from the window\'s width on, the desktop\'s places and sizes stand, but fo
         [599, true, null],
     ];
     for (const [width, touch, expected] of cases) {
-        const page = await openPage(t, touch ? phone(width, 600) : { viewport: { width, height: 600 } });
-        const client = await page.locator('#ClientArea').boundingBox();
-        const box = await controls(page).volFactor.boundingBox();
-        const place = [box.x - client.x, box.y - client.y, box.width, box.height];
-        if (expected) assert.deepEqual(place, expected, `${width} px, touch ${touch}`);
-        else assert.ok(box.height >= 44 && box.width > 70, `${width} px, touch ${touch}: the phone's layout, ${place}`);
+        await t.test(`${width} px, touch ${touch}`, async (t) => {
+            if (width < 411 && cannot(t, 'narrow-screen')) return;
+            if (touch && cannot(t, 'touch')) return;
+            const page = await openPage(t, touch ? phone(width, 600) : { viewport: { width, height: 600 } });
+            const client = await page.locator('#ClientArea').boundingBox();
+            const box = await controls(page).volFactor.boundingBox();
+            const place = [box.x - client.x, box.y - client.y, box.width, box.height];
+            if (expected) assert.deepEqual(place, expected, `${width} px, touch ${touch}`);
+            else assert.ok(box.height >= 44 && box.width > 70, `${width} px, touch ${touch}: the phone's layout, ${place}`);
+        });
     }
 });
