@@ -233,8 +233,10 @@ TEST_P(DamagedFontTest, IsRefusedWithTheReason) {
         << Describe(std::get<FontTableError>(face));
 }
 
+// Only ever shortens: erase, unlike resize, has no growing path for the
+// optimiser to warn about.
 void CutTo(Fixture& font, std::size_t size) {
-    font.bytes.resize(size);
+    font.bytes.erase(font.bytes.begin() + std::ptrdiff_t(size), font.bytes.end());
 }
 
 void Rename(Fixture& font, std::size_t entry, const char* tag) {
