@@ -42,7 +42,7 @@ struct FixtureName {
     std::string text;
 };
 
-struct FixtureSpec {
+struct FixtureShape {
     std::vector<int> strikes{13, 16, 20};
     std::vector<FixtureName> names{{3, 1, "Fixture Sans"},
                                    {3, 2, "Regular"},
@@ -73,14 +73,14 @@ FontBytes Encoded(const FixtureName& name) {
 
 // Header, a directory of "EBLC", "glyf" and "name", and the three tables.
 // Each strike's record points at an 8-byte index entry after the records.
-Fixture Build(const FixtureSpec& spec = {}) {
+Fixture Build(const FixtureShape& shape = {}) {
     Fixture font;
     FontBytes& b = font.bytes;
     b.assign(12 + 16 * 3, 0);
     Put32(b, 0, 0x00010000);
     Put16(b, 4, 3);
 
-    const std::size_t count = spec.strikes.size();
+    const std::size_t count = shape.strikes.size();
     font.strikes = b.size();
     font.strikesLength = 8 + 48 * count + 8 * count;
     b.resize(b.size() + font.strikesLength, 0);
@@ -91,7 +91,7 @@ Fixture Build(const FixtureSpec& spec = {}) {
         Put32(b, record, std::uint32_t(8 + 48 * count + 8 * i));  // its index entry
         Put32(b, record + 4, 8);
         Put32(b, record + 8, 1);
-        b[record + 44] = b[record + 45] = std::uint8_t(spec.strikes[i]);
+        b[record + 44] = b[record + 45] = std::uint8_t(shape.strikes[i]);
         b[record + 46] = 1;
         Put16(b, font.strikes + 8 + 48 * count + 8 * i, std::uint32_t(i));  // its glyphs
     }
@@ -100,16 +100,16 @@ Fixture Build(const FixtureSpec& spec = {}) {
     b.resize(b.size() + 16, 0xab);
 
     font.names = b.size();
-    const std::size_t strings = 6 + 12 * spec.names.size();
-    FontBytes storage(spec.stringPadding, 0);
+    const std::size_t strings = 6 + 12 * shape.names.size();
+    FontBytes storage(shape.stringPadding, 0);
     FontBytes table(strings, 0);
-    Put16(table, 2, std::uint32_t(spec.names.size()));
+    Put16(table, 2, std::uint32_t(shape.names.size()));
     Put16(table, 4, std::uint32_t(strings));
-    for (std::size_t i = 0; i < spec.names.size(); ++i) {
-        const FontBytes text = Encoded(spec.names[i]);
+    for (std::size_t i = 0; i < shape.names.size(); ++i) {
+        const FontBytes text = Encoded(shape.names[i]);
         const std::size_t record = 6 + 12 * i;
-        Put16(table, record, spec.names[i].platform);
-        Put16(table, record + 6, spec.names[i].id);
+        Put16(table, record, shape.names[i].platform);
+        Put16(table, record + 6, shape.names[i].id);
         Put16(table, record + 8, std::uint32_t(text.size()));
         Put16(table, record + 10, std::uint32_t(storage.size()));
         storage.insert(storage.end(), text.begin(), text.end());
