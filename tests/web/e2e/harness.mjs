@@ -611,6 +611,19 @@ export async function selectAllIn(page, locator) {
 }
 
 // Types text into a box from scratch: all selected first, then key by key.
+// The names of the controls the focus visits, from where it is, over
+// `presses` presses of Tab (the first name is where it starts).
+export async function tabOrder(page, presses = 6) {
+    const focusedName = () => page.evaluate(() =>
+        document.activeElement.getAttribute('aria-label') ?? document.activeElement.textContent);
+    const order = [await focusedName()];
+    for (let i = 0; i < presses; ++i) {
+        await page.keyboard.press('Tab');
+        order.push(await focusedName());
+    }
+    return order;
+}
+
 export async function typeInto(page, locator, text) {
     await selectAllIn(page, locator);
     if (text === '') await page.keyboard.press('Backspace');

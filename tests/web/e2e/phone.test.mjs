@@ -4,7 +4,7 @@
 // Elsewhere the desktop's places and sizes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { cannot, controls, typeInto, usePage } from './harness.mjs';
+import { cannot, controls, tabOrder, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 const phone = (width, height = 667) =>
@@ -41,9 +41,6 @@ const edges = (locator) => locator.evaluate((element) => {
     return { left: box.left, right: box.right, top: box.top, bottom: box.bottom };
 });
 
-const focusedName = (page) => page.evaluate(() =>
-    document.activeElement.getAttribute('aria-label') ?? document.activeElement.textContent);
-
 test('on a phone the controls stand in one column, legible and large enough to touch', async (t) => {
     if (cannot(t, 'narrow-screen') || cannot(t, 'touch')) return;
     for (const width of [320, 375, 410]) {
@@ -76,12 +73,7 @@ test('on a phone the tab order is the window\'s and the worked example works by 
     if (cannot(t, 'narrow-screen') || cannot(t, 'touch')) return;
     const page = await openPage(t, phone(375));
     const c = controls(page);
-    const order = [];
-    for (let i = 0; i < 7; ++i) {
-        order.push(await focusedName(page));
-        await page.keyboard.press('Tab');
-    }
-    assert.deepEqual(order, ['Volume Factor', 'Width in MM', 'Material', 'Calculate', 'Clear Form',
+    assert.deepEqual(await tabOrder(page), ['Volume Factor', 'Width in MM', 'Material', 'Calculate', 'Clear Form',
                              'Result', 'Volume Factor']);
 
     await c.volFactor.tap();

@@ -3,12 +3,9 @@
 // (phone-sized screens: phone.test.mjs).
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { controls, typeInto, usePage } from './harness.mjs';
+import { controls, tabOrder, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
-
-const focusedName = (page) => page.evaluate(() =>
-    document.activeElement.getAttribute('aria-label') ?? document.activeElement.textContent);
 
 test('the controls stand where the desktop puts them and Tab visits them in its order', async (t) => {
     const page = await openPage(t);
@@ -40,12 +37,7 @@ test('the controls stand where the desktop puts them and Tab visits them in its 
                  'rgb(192, 220, 192)');
 
     // At start the focus is in VolFactor; Tab goes round the six controls.
-    const order = [];
-    for (let i = 0; i < 7; ++i) {
-        order.push(await focusedName(page));
-        await page.keyboard.press('Tab');
-    }
-    assert.deepEqual(order, ['Volume Factor', 'Width in MM', 'Material', 'Calculate', 'Clear Form',
+    assert.deepEqual(await tabOrder(page), ['Volume Factor', 'Width in MM', 'Material', 'Calculate', 'Clear Form',
                              'Result', 'Volume Factor']);
     // Enter in a box starts nothing: there is no default button.
     await typeInto(page, c.width, '8');
