@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <locale>
 #include <optional>
 #include <random>
 #include <string>
@@ -302,6 +303,31 @@ TEST(FormatCarats, RoundsHalfAwayFromZeroOnTheEighteenDigitExpansion) {
         {"one decimal kept", 0.05, "0.05"},
         {"tenth", 0.1, "0.10"},
         {"group of six digits", 123456.0, "123,456.00"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(FormatCarats(c.value), c.expected) << c.name;
+}
+
+// The C++ library's global locale belongs to whoever sets it last (a
+// toolkit, a plug-in); the carats follow only the regional setting above.
+// Boost's decimal conversion passes numbers through lexical_cast, which
+// follows that locale unless told not to: under one that groups every digit,
+// formatting the worked example never returned.
+TEST(FormatCarats, IgnoresTheGlobalCppLocale) {
+    struct GroupsEveryDigit : std::numpunct<char> {
+        char do_thousands_sep() const override { return '#'; }
+        std::string do_grouping() const override { return "\1"; }
+    };
+    struct GlobalLocale {
+        std::locale before;
+        explicit GlobalLocale(const std::locale& set) : before(std::locale::global(set)) {}
+        ~GlobalLocale() { std::locale::global(before); }
+    } guard(std::locale(std::locale::classic(), new GroupsEveryDigit));
+    const FormatCase cases[] = {
+        {"worked example", 2.04288, "2.04"},
+        {"grouped thousands", 1234.5, "1,234.50"},
+        {"exponent form", -1234567.0, "-1.23457E06"},
+        {"three digit exponent", -1e100, "-1E100"},
+        {"largest double", DBL_MAX, "1.79769E308"},
     };
     for (const auto& c : cases) EXPECT_EQ(FormatCarats(c.value), c.expected) << c.name;
 }
