@@ -31,7 +31,8 @@ export function judgeComposedText(box, typeText) {
     let composing = false;
     const remember = () => {
         if (before) return;
-        before = { text: box.value, start: box.selectionStart, end: box.selectionEnd };
+        before = { text: box.value, start: box.selectionStart, end: box.selectionEnd,
+                   direction: box.selectionDirection };
     };
     const forget = () => {
         before = null;
@@ -62,7 +63,7 @@ export function judgeComposedText(box, typeText) {
     box.addEventListener('compositionend', (event) => {
         if (before) {
             box.value = before.text;
-            box.setSelectionRange(before.start, before.end);
+            box.setSelectionRange(before.start, before.end, before.direction);
         }
         forget();
         typeText(event.data ?? '');

@@ -15,7 +15,7 @@ export function keepBoxesAcrossHistory(boxes) {
         if (!event.persisted) return;
         left = boxes.map((box) => ({
             box, text: box.value, start: box.selectionStart, end: box.selectionEnd,
-            focused: box === document.activeElement,
+            direction: box.selectionDirection, focused: box === document.activeElement,
         }));
     });
     window.addEventListener('pageshow', (event) => {
@@ -23,10 +23,10 @@ export function keepBoxesAcrossHistory(boxes) {
         const kept = left;
         left = null;
         const writeBack = () => {
-            for (const { box, text, start, end, focused } of kept) {
+            for (const { box, text, start, end, direction, focused } of kept) {
                 if (box.value === text) continue;
                 box.value = text;
-                if (focused) box.setSelectionRange(start, end);
+                if (focused) box.setSelectionRange(start, end, direction);
             }
         };
         writeBack();

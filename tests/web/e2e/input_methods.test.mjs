@@ -9,6 +9,9 @@ import { boxState, cannot, controls, selectAllIn, selectedEntry, typeInto, usePa
 
 const openPage = usePage();
 const international = { layout: 'us', variant: 'intl' };
+// selectAllIn selects from the end back to the start: where the selection is
+// kept, its caret stays at the start too.
+const direction = (box) => box.evaluate((element) => element.selectionDirection);
 
 test('a dead key keeps the selection, and its composed character is judged as typed', async (t) => {
     if (cannot(t, 'x-keys')) return;
@@ -31,6 +34,7 @@ test('a dead key keeps the selection, and its composed character is judged as ty
         await page.xKeys(keys, international);
         const state = await boxState(c[box]);
         assert.deepEqual([state.text, state.selected], [text, selected], name);
+        if (selected === text) assert.equal(await direction(c[box]), 'backward', `${name}: caret`);
         assert.equal(await selectedEntry(page), entry, `${name}: entry`);
     }
 });
@@ -55,5 +59,6 @@ test('an input method\'s text never deletes what the rules keep, and is judged a
         await page.compose(composed);
         const state = await boxState(c[box]);
         assert.deepEqual([state.text, state.selected], [text, selected], name);
+        if (selected === text) assert.equal(await direction(c[box]), 'backward', `${name}: caret`);
     }
 });
