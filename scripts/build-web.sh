@@ -24,12 +24,13 @@ for option in "$@"; do
 done
 
 # emscripten brings node, binaryen and acorn (for its optimiser); libboost-dev
-# the core's big numbers and extended type; imagemagick draws the app's icons;
+# the core's big numbers and extended type; esbuild bundles the page's
+# scripts into one; imagemagick draws the app's icons;
 # libgtest-dev GoogleTest's sources. The end-to-end tests drive
 # chromium, firefox-esr, and WebKitGTK's MiniBrowser (webkit2gtk-driver)
 # on an Xvfb of their own, where xdotool and setxkbmap (x11-xkb-utils) press
 # real keys and locales gives MiniBrowser its languages.
-packages=(emscripten cmake make libboost-dev imagemagick)
+packages=(emscripten esbuild cmake make libboost-dev imagemagick)
 [ "$tests" = ON ] && packages+=(libgtest-dev chromium firefox-esr webkit2gtk-driver xvfb xdotool
                                 x11-xkb-utils locales)
 scripts/install-deps.sh "${packages[@]}"

@@ -68,6 +68,7 @@ export class MainWindow {
     }
 
     CalculateClick() {
+        this.readThousandsSeparator();
         const outcome = this.model.calculate(this.VolFactor.value, this.Width.value,
                                              this.Material.selectedEntry, this.Material.box.value);
         const Kind = this.model.Calculation;
@@ -98,6 +99,7 @@ export class MainWindow {
     // The thousands separator is the group separator of the browser's first
     // preferred language, read again whenever the browser's languages change.
     createRegionalSettings() {
-        followThousandsSeparator((setting) => this.model.setThousandsSeparator(setting));
+        this.readThousandsSeparator =
+            followThousandsSeparator((setting) => this.model.setThousandsSeparator(setting));
     }
 }

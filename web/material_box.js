@@ -15,7 +15,7 @@ export class MaterialBox {
         this.selectedEntry = NO_ENTRY;
         this.numericMode = 0;
         this.pendingClipboardKey = null;
-        this.list = new MaterialList(list, box, dropButton, model.entries(),
+        this.list = new MaterialList(list, box, dropButton, () => model.entries(),
                                      (index) => this.chooseEntry(index));
 
         box.addEventListener('keydown', (event) => this.keyStroke(event));

@@ -1,27 +1,21 @@
 // The material box's drop-down list: its entries, the highlighted one, and
 // the keys it takes while it is open. Choosing an entry is the box's.
+import { whenIdle } from './when_idle.js';
 import { VisibleEntries } from './window_facts.js';
 
 export const NO_ENTRY = -1;
 
 export class MaterialList {
-    // choose(index) is called for an entry chosen with the mouse or Enter.
+    // entries() gives the list's texts; choose(index) is called for an entry
+    // chosen with the mouse or Enter.
     constructor(list, box, dropButton, entries, choose) {
         this.list = list;
         this.box = box;
         this.dropButton = dropButton;
         this.highlighted = NO_ENTRY;
-        const fragment = document.createDocumentFragment();
-        entries.forEach((entry, index) => {
-            const option = document.createElement('li');
-            option.id = `MaterialEntry${index}`;
-            option.setAttribute('role', 'option');
-            option.setAttribute('aria-selected', 'false');
-            option.textContent = entry;
-            fragment.append(option);
-        });
-        list.append(fragment);
-        this.options = [...list.children];
+        this.entries = entries;
+        this.builtOptions = null;
+        whenIdle(() => this.options);
 
         list.addEventListener('mousedown', (event) => event.preventDefault());
         list.addEventListener('mousemove', (event) => {
@@ -35,6 +29,26 @@ export class MaterialList {
             this.close();
         });
         this.choose = choose;
+    }
+
+    // The rows are made when the page is idle or when they are first needed,
+    // whichever comes first: two hundred list items take several
+    // milliseconds that the first key would otherwise wait for.
+    get options() {
+        if (!this.builtOptions) {
+            const fragment = document.createDocumentFragment();
+            this.entries().forEach((entry, index) => {
+                const option = document.createElement('li');
+                option.id = `MaterialEntry${index}`;
+                option.setAttribute('role', 'option');
+                option.setAttribute('aria-selected', 'false');
+                option.textContent = entry;
+                fragment.append(option);
+            });
+            this.list.append(fragment);
+            this.builtOptions = [...this.list.children];
+        }
+        return this.builtOptions;
     }
 
     get count() {

@@ -38,7 +38,7 @@ list(APPEND _icons ${QUORIN_PAGE_DIR}/form_gem_3x.jpg)
 # The manifest's name and colours are the window's own.
 configure_file(manifest.webmanifest.in ${QUORIN_PAGE_DIR}/manifest.webmanifest @ONLY)
 set(_offline_copies)
-foreach(_file install.js phone.css)
+foreach(_file phone.css)
   add_custom_command(OUTPUT ${QUORIN_PAGE_DIR}/${_file}
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${_file} ${QUORIN_PAGE_DIR}/${_file}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_file} VERBATIM)

@@ -4,6 +4,7 @@
 // and WebKit take the page's preferred languages, Firefox its own user
 // interface language. The page asks for the first of navigator.languages by
 // name, so that every engine groups thousands as the user's preferences say.
+import { whenIdle } from './when_idle.js';
 
 // The thousands separator of the first preferred language, by the desktop's
 // rule: one character is the separator, none is none, more than one is ','
@@ -22,8 +23,22 @@ export function thousandsSeparator(languages = navigator.languages) {
     return null;
 }
 
-// Calls `use(separator)` now and whenever the browser's languages change.
+// Calls `use(separator)` before the first calculation and again after the
+// browser's languages change. The page's first Intl number format loads the
+// engine's locale data (about 30 ms in Chromium) and only Calculate needs the
+// separator, so it is read once the page is idle or when the returned
+// function is called, whichever comes first, never before the first key.
 export function followThousandsSeparator(use) {
-    use(thousandsSeparator());
-    window.addEventListener('languagechange', () => use(thousandsSeparator()));
+    let current = false;
+    const readIfStale = () => {
+        if (current) return;
+        current = true;
+        use(thousandsSeparator());
+    };
+    whenIdle(readIfStale);
+    window.addEventListener('languagechange', () => {
+        current = false;
+        whenIdle(readIfStale);
+    });
+    return readIfStale;
 }

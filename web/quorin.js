@@ -11,6 +11,7 @@ import { MainWindow } from './main_window.js';
 import { keepBoxesAcrossHistory } from './page_lifecycle.js';
 import { Model } from './quorin_model.js';
 import { fitPage } from './scale.js';
+import './install.js';
 
 // The page loads this script asynchronously: the model is fetched and
 // compiled while the rest of the HTML is parsed and the style sheets load,
