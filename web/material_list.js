@@ -31,9 +31,9 @@ export class MaterialList {
         this.choose = choose;
     }
 
-    // The rows are made when the page is idle or when they are first needed,
-    // whichever comes first: two hundred list items take several
-    // milliseconds that the first key would otherwise wait for.
+    // The rows are made in idle time once the user has begun, or when they
+    // are first needed, whichever comes first: two hundred list items take
+    // several milliseconds that the first key would otherwise wait for.
     get options() {
         if (!this.builtOptions) {
             const fragment = document.createDocumentFragment();

@@ -26,8 +26,8 @@ export function thousandsSeparator(languages = navigator.languages) {
 // Calls `use(separator)` before the first calculation and again after the
 // browser's languages change. The page's first Intl number format loads the
 // engine's locale data (about 30 ms in Chromium) and only Calculate needs the
-// separator, so it is read once the page is idle or when the returned
-// function is called, whichever comes first, never before the first key.
+// separator, so it is read in idle time once the user has begun, or when the
+// returned function is called, whichever comes first.
 export function followThousandsSeparator(use) {
     let current = false;
     const readIfStale = () => {
