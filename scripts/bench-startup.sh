@@ -11,7 +11,9 @@
 # Options go to startup_probe (bench/startup/startup_probe.cpp says what each
 # figure is). QUORIN_STARTUP_BUILD sets the build folder (default
 # build-startup); QUORIN_PROGRAM measures that binary instead of building
-# quorin, e.g. a changed copy.
+# quorin, e.g. a changed copy. The floor is built with quorin's Release
+# hardening flags (cmake/hardening.cmake); QUORIN_FLOOR_HARDEN=OFF builds it
+# without them, as quorin built with -DQUORIN_HARDEN=OFF would be.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -24,8 +26,11 @@ scripts/install-deps.sh \
     libboost-dev libx11-dev libxdamage-dev xvfb dbus-daemon fonts-wine fonts-liberation
 
 jobs=$(nproc)
-cmake -S bench/startup -B "$build/tools" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build/tools" -j"$jobs"
+floor_harden="${QUORIN_FLOOR_HARDEN:-ON}"
+tools="$build/tools"
+[ "$floor_harden" = ON ] || tools="$build/tools-plain"
+cmake -S bench/startup -B "$tools" -DCMAKE_BUILD_TYPE=Release -DQUORIN_HARDEN="$floor_harden" >/dev/null
+cmake --build "$tools" -j"$jobs"
 program="${QUORIN_PROGRAM:-}"
 if [ -z "$program" ]; then
     cmake -S . -B "$build/quorin" -DCMAKE_BUILD_TYPE=Release \
@@ -64,11 +69,11 @@ display=":$(head -n1 "$scratch/display")"
 
 mkdir -m 700 "$scratch/runtime"
 echo "quorin: $program"
-echo "floor:  $build/tools/floor_window"
+echo "floor:  $tools/floor_window (hardening flags $floor_harden)"
 echo "display $display (Xvfb, no window manager), $(nproc) CPUs, load $(cut -d' ' -f1-3 /proc/loadavg)"
 # One session bus for all runs, so that Qt finds one and starts no daemon of
 # its own; both programs get the same environment. In a container
 # dbus-daemon complains that it cannot raise its file limit: harmless.
 env -u WAYLAND_DISPLAY DISPLAY="$display" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$scratch/runtime" \
-    dbus-run-session -- "$build/tools/startup_probe" "$@" "quorin=$program" "floor=$build/tools/floor_window" \
+    dbus-run-session -- "$tools/startup_probe" "$@" "quorin=$program" "floor=$tools/floor_window" \
     2> >(grep -v 'Failed to set fd limit' >&2)

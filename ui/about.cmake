@@ -32,8 +32,16 @@ qt_add_resources(quorin_about quorin_gem_pictures
   PREFIX /quorin
   BASE assets
   FILES assets/form_gem.jpg assets/about_gem.jpg assets/gem_icon_48.png)
+# The main window's picture and the icon as plain pixels, which the program
+# reads in place: stored as they are, not compressed.
+qt_add_resources(quorin_about quorin_gem_pixels
+  PREFIX /quorin
+  BASE assets
+  FILES assets/form_gem.rgb assets/gem_icon_48.rgb
+  OPTIONS -no-compress)
 
-add_executable(quorin_gem_generator assets/generator/gem_generator.cpp)
+add_executable(quorin_gem_generator assets/generator/gem_generator.cpp jpeg_picture.cpp)
+target_include_directories(quorin_gem_generator PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(quorin_gem_generator PRIVATE Qt6::Gui JPEG::JPEG)
 # `cmake --build DIR --target quorin_gem_assets` redraws ui/assets in place.
 add_custom_target(quorin_gem_assets

@@ -1,7 +1,7 @@
 #include "gem_pictures.h"
 
 #include <QFile>
-#include <QImageReader>
+#include <QResource>
 
 #include <cstring>
 #include <span>
@@ -17,6 +17,14 @@ QByteArray EmbeddedFile(const QString& path) {
     return file.readAll();
 }
 
+// The pixel files are stored uncompressed, so this is their bytes in place.
+QByteArray EmbeddedPixels(const QString& path) {
+    return QResource(path).uncompressedData();
+}
+
+constexpr int FormGemSide = 36;
+constexpr int IconSide = 48;
+
 }  // namespace
 
 QByteArray FormGemJpeg() {
@@ -27,35 +35,46 @@ QByteArray AboutGemJpeg() {
     return EmbeddedFile(QStringLiteral(":/quorin/about_gem.jpg"));
 }
 
+QImage RgbImage(QByteArrayView rgb, int width, int height) {
+    if (width <= 0 || height <= 0) return {};
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 3;
+    if (static_cast<std::size_t>(rgb.size()) != rowBytes * static_cast<std::size_t>(height))
+        return {};
+    QImage image(width, height, QImage::Format_RGB888);
+    // A QImage row starts on a 4-byte boundary: rows are copied one by one.
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), rgb.data() + rowBytes * y, rowBytes);
+    return image;
+}
+
 QImage JpegImage(QByteArrayView bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const RgbPicture picture =
         DecodeJpeg(std::span<const unsigned char>(data, static_cast<std::size_t>(bytes.size())));
     if (picture.empty()) return {};
-    QImage image(picture.width, picture.height, QImage::Format_RGB888);
-    const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 3;
-    for (int y = 0; y < picture.height; ++y)
-        std::memcpy(image.scanLine(y), picture.rgb.data() + rowBytes * y, rowBytes);
-    return image;
+    return RgbImage(QByteArrayView(picture.rgb.data(), qsizetype(picture.rgb.size())),
+                    picture.width, picture.height);
 }
 
 QPixmap FormGemPixmap() {
-    return QPixmap::fromImage(JpegImage(FormGemJpeg()));
+    return QPixmap::fromImage(RgbImage(EmbeddedPixels(QStringLiteral(":/quorin/form_gem.rgb")),
+                                       FormGemSide, FormGemSide));
 }
 
 QPixmap AboutGemPixmap() {
     return QPixmap::fromImage(JpegImage(AboutGemJpeg()));
 }
 
-// Qt's own PNG reader, named outright: a reader left to guess the format
-// first loads every image plugin installed (GIF, ICO, JPEG, ...) to ask each
-// one, which costs start-up time and memory for a file whose type is known.
+// The PNG's own pixels, without the PNG: even a reader told the format first
+// lists every image plugin installed (GIF, ICO, JPEG, ...) and reads each
+// one's description, and then inflates the file, all before the first frame.
+// In the format Qt's PNG reader gives an opaque picture, so the icon is the
+// same to the last bit.
 QIcon GemIcon() {
-    QImageReader reader(QStringLiteral(":/quorin/gem_icon_48.png"), "png");
-    reader.setAutoDetectImageFormat(false);
-    const QImage image = reader.read();
+    const QImage image =
+        RgbImage(EmbeddedPixels(QStringLiteral(":/quorin/gem_icon_48.rgb")), IconSide, IconSide);
     if (image.isNull()) return {};
-    return QIcon(QPixmap::fromImage(image));
+    return QIcon(QPixmap::fromImage(image.convertToFormat(QImage::Format_RGB32)));
 }
 
 }  // namespace quorin

@@ -1,11 +1,14 @@
 // The gem pictures as the program embeds them, decoded by libjpeg, and what
 // damaged JPEG data turns into: an empty picture, never a crash or an exit.
+// The main window's picture and the icon are built in as plain pixels: they
+// must be the very pixels of the JPEG and PNG files they stand for.
 
 #include <QByteArray>
 #include <QColor>
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QtTest>
 
@@ -64,6 +67,10 @@ private slots:
     void embedded_pictures_decode_to_their_size_and_colours();
     void qimage_keeps_every_pixel_of_the_decoded_rows();
     void icon_is_the_gem_in_a_two_pixel_dark_frame();
+    void built_in_pixels_are_those_of_the_files_data();
+    void built_in_pixels_are_those_of_the_files();
+    void rgb_rows_become_an_image_of_exactly_their_size_data();
+    void rgb_rows_become_an_image_of_exactly_their_size();
     void damaged_data_gives_an_empty_picture_data();
     void damaged_data_gives_an_empty_picture();
 };
@@ -136,6 +143,77 @@ void JpegPictureTest::icon_is_the_gem_in_a_two_pixel_dark_frame() {
     }
     QVERIFY(Near(image.pixelColor(2, 2), QColor(191, 220, 190), 3));
     QVERIFY2(RedOrange(image.pixelColor(24, 30)), qPrintable(image.pixelColor(24, 30).name()));
+}
+
+// The generator writes the pixel files beside the pictures; one left behind
+// when a picture is redrawn would show an old gem in the main window.
+void JpegPictureTest::built_in_pixels_are_those_of_the_files_data() {
+    QTest::addColumn<QImage>("shown");
+    QTest::addColumn<QImage>("file");
+
+    QTest::newRow("main window picture, form_gem.jpg")
+        << quorin::FormGemPixmap().toImage()
+        << QPixmap::fromImage(quorin::JpegImage(quorin::FormGemJpeg())).toImage();
+
+    // The icon as Qt's own PNG reader gives it, made into a pixmap as before.
+    QImageReader png(QStringLiteral(":/quorin/gem_icon_48.png"), "png");
+    const QImage decoded = png.read();
+    QVERIFY2(!decoded.isNull(), qPrintable(png.errorString()));
+    QTest::newRow("icon, gem_icon_48.png")
+        << quorin::GemIcon().pixmap(48, 48).toImage() << QPixmap::fromImage(decoded).toImage();
+}
+
+void JpegPictureTest::built_in_pixels_are_those_of_the_files() {
+    QFETCH(QImage, shown);
+    QFETCH(QImage, file);
+
+    QVERIFY(!file.isNull());
+    QCOMPARE(shown.format(), file.format());
+    QCOMPARE(shown.size(), file.size());
+    for (int y = 0; y < file.height(); ++y)
+        for (int x = 0; x < file.width(); ++x)
+            if (shown.pixel(x, y) != file.pixel(x, y))
+                QFAIL(qPrintable(
+                    QStringLiteral("pixel %1,%2 is %3, the file has %4")
+                        .arg(x)
+                        .arg(y)
+                        .arg(shown.pixelColor(x, y).name(), file.pixelColor(x, y).name())));
+}
+
+void JpegPictureTest::rgb_rows_become_an_image_of_exactly_their_size_data() {
+    QTest::addColumn<QByteArray>("rgb");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("made");
+
+    // 5 pixels are 15 bytes, which a QImage pads to 16.
+    QByteArray rows;
+    for (int i = 0; i < 5 * 3 * 3; ++i) rows.append(char(i * 5 + 1));
+    QTest::newRow("5 x 3, rows padded in the image") << rows << 5 << 3 << true;
+    QTest::newRow("one byte short") << rows.first(rows.size() - 1) << 5 << 3 << false;
+    QTest::newRow("one byte over") << rows + QByteArray(1, '\0') << 5 << 3 << false;
+    QTest::newRow("a row short") << rows.first(5 * 3 * 2) << 5 << 3 << false;
+    QTest::newRow("no bytes") << QByteArray() << 5 << 3 << false;
+    QTest::newRow("no bytes, no size") << QByteArray() << 0 << 0 << false;
+    QTest::newRow("negative size") << rows << -5 << -3 << false;
+}
+
+void JpegPictureTest::rgb_rows_become_an_image_of_exactly_their_size() {
+    QFETCH(QByteArray, rgb);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, made);
+
+    const QImage image = quorin::RgbImage(rgb, width, height);
+    QCOMPARE(!image.isNull(), made);
+    if (!made) return;
+    QCOMPARE(image.size(), QSize(width, height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const qsizetype at = (qsizetype(y) * width + x) * 3;
+            const QColor expected(uchar(rgb[at]), uchar(rgb[at + 1]), uchar(rgb[at + 2]));
+            QCOMPARE(image.pixelColor(x, y), expected);
+        }
 }
 
 void JpegPictureTest::damaged_data_gives_an_empty_picture_data() {

@@ -5,6 +5,12 @@
 //     about_gem.jpg       65 x 65 JFIF, About window, background RGB (191, 220, 192)
 //     gem_icon_48.png     48 x 48 24-bit, the same gem inside a 2-pixel dark grey frame
 //     gem_icon_64.png, gem_icon_128.png, gem_icon_256.png   larger icons for packaging
+//     form_gem.rgb        the pixels that libjpeg decodes from form_gem.jpg
+//     gem_icon_48.rgb     the pixels of gem_icon_48.png
+//
+// The two .rgb files are rows of 3-byte RGB pixels, top to bottom, without
+// padding or header. The main window shows them as they stand, so that its
+// first frame waits for neither libjpeg nor a PNG reader.
 //
 // Nothing is random: with the same Qt and libjpeg, running it again writes the
 // same bytes, so a change to the committed pictures always comes from here.
@@ -27,12 +33,16 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include <jpeglib.h>
+
+#include "jpeg_picture.h"
 
 namespace {
 
@@ -266,7 +276,26 @@ QImage Icon(int size) {
     return icon;
 }
 
-bool WriteJpeg(const QImage& picture, const QString& path) {
+bool WriteFile(const unsigned char* bytes, std::size_t size, const QString& path) {
+    std::FILE* file = std::fopen(path.toLocal8Bit().constData(), "wb");
+    bool written = file && std::fwrite(bytes, 1, size, file) == size;
+    if (file) written = std::fclose(file) == 0 && written;
+    return written;
+}
+
+// An RGB888 picture's pixels without the padding a QImage may add to a row.
+bool WriteRgb(const QImage& picture, const QString& path) {
+    const std::size_t row = std::size_t(picture.width()) * 3;
+    std::vector<unsigned char> rgb;
+    rgb.reserve(row * std::size_t(picture.height()));
+    for (int y = 0; y < picture.height(); ++y)
+        rgb.insert(rgb.end(), picture.constScanLine(y), picture.constScanLine(y) + row);
+    return WriteFile(rgb.data(), rgb.size(), path);
+}
+
+// The JPEG file at `path`, and beside it (`rgbPath`, when given) the pixels
+// that the program's own decoder reads from it.
+bool WriteJpeg(const QImage& picture, const QString& path, const QString& rgbPath = {}) {
     jpeg_compress_struct cinfo;
     jpeg_error_mgr errors;
     cinfo.err = jpeg_std_error(&errors);  // a failure here ends the tool: fine
@@ -299,9 +328,12 @@ bool WriteJpeg(const QImage& picture, const QString& path) {
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
 
-    std::FILE* file = std::fopen(path.toLocal8Bit().constData(), "wb");
-    bool written = file && std::fwrite(buffer, 1, size, file) == size;
-    if (file) written = std::fclose(file) == 0 && written;
+    bool written = WriteFile(buffer, size, path);
+    if (!rgbPath.isEmpty()) {
+        const quorin::RgbPicture decoded = quorin::DecodeJpeg(std::span(buffer, size));
+        written = !decoded.empty() && WriteFile(decoded.rgb.data(), decoded.rgb.size(), rgbPath) &&
+                  written;
+    }
     std::free(buffer);
     return written;
 }
@@ -314,10 +346,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]) + '/';
-    bool ok = WriteJpeg(GemOnBackground(36, FormPictureBackground, 1.5), dir + "form_gem.jpg");
+    bool ok = WriteJpeg(GemOnBackground(36, FormPictureBackground, 1.5), dir + "form_gem.jpg",
+                        dir + "form_gem.rgb");
     ok = WriteJpeg(GemOnBackground(65, AboutPictureBackground, 3.0), dir + "about_gem.jpg") && ok;
     for (int size : {48, 64, 128, 256})
         ok = Icon(size).save(dir + QString("gem_icon_%1.png").arg(size), "PNG") && ok;
+    // PNG keeps every pixel, so the drawn icon is what the file holds.
+    ok = WriteRgb(Icon(48), dir + "gem_icon_48.rgb") && ok;
     if (!ok) {
         std::fprintf(stderr, "%s: could not write the pictures into %s\n", argv[0], argv[1]);
         return 1;
