@@ -337,14 +337,15 @@ void PrintRun(const std::string& label, int run, const Figures& f) {
 struct Row {
     const char* name;
     double Figures::*field;
-    bool target;  // held to TargetRatio times the floor
+    double target;  // the most this may be, as a multiple of the floor; 0: none
 };
 
-constexpr double TargetRatio = 1.2;
-constexpr Row Rows[] = {{"window mapped (ms)", &Figures::mappedMs, true},
-                        {"first paint (ms)", &Figures::paintMs, true},
-                        {"peak resident (MiB)", &Figures::peakMiB, true},
-                        {"CPU time (ms)", &Figures::cpuMs, false}};
+// Start-up may cost at most 5 % more time than a bare window, and 10 % more
+// memory: what the toolkit needs anyway is not ours to save.
+constexpr Row Rows[] = {{"window mapped (ms)", &Figures::mappedMs, 1.05},
+                        {"first paint (ms)", &Figures::paintMs, 1.05},
+                        {"peak resident (MiB)", &Figures::peakMiB, 1.10},
+                        {"CPU time (ms)", &Figures::cpuMs, 0}};
 
 std::vector<double> Column(const std::vector<Figures>& runs, double Figures::*field) {
     std::vector<double> values;
@@ -376,15 +377,16 @@ void PrintTables(const Options& options, const std::vector<std::string>& labels,
 
     std::printf("\n%-22s", ("ratio to " + labels[floor]).c_str());
     for (std::size_t p = 0; p < floor; ++p) std::printf(" %14s", labels[p].c_str());
-    std::printf("   target %.1f\n", TargetRatio);
+    std::printf("   target\n");
     for (const Row& row : Rows) {
         std::printf("%-22s", row.name);
         const double floorMedian = Median(Column(figures[floor], row.field));
         for (std::size_t p = 0; p < floor; ++p) {
             const double ratio = Median(Column(figures[p], row.field)) / floorMedian;
-            const char* verdict = !row.target ? "" : ratio <= TargetRatio ? "met" : "over";
+            const char* verdict = row.target == 0 ? "" : ratio <= row.target ? "met" : "over";
             std::printf(" %9.2f %-4s", ratio, verdict);
         }
+        if (row.target != 0) std::printf(" %.2f", row.target);
         std::printf("\n");
     }
 
