@@ -20,13 +20,17 @@ inline constexpr char WebsiteHost[] = "@QUORIN_WEBSITE_HOST@";
 }  // namespace quorin
 ]])
 
+# libjpeg's decoder without Qt: the program and the gem generator share it.
+add_library(quorin_jpeg STATIC jpeg_picture.cpp jpeg_picture.h)
+target_include_directories(quorin_jpeg PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(quorin_jpeg PUBLIC JPEG::JPEG)
+
 add_library(quorin_about STATIC
   Unit2.cpp Unit2.h
   gem_pictures.cpp gem_pictures.h
-  jpeg_picture.cpp jpeg_picture.h
   ${CMAKE_CURRENT_BINARY_DIR}/about_contact.h)
 target_include_directories(quorin_about PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
-target_link_libraries(quorin_about PUBLIC Qt6::Widgets quorin_window JPEG::JPEG)
+target_link_libraries(quorin_about PUBLIC Qt6::Widgets quorin_window quorin_jpeg)
 # Drawn by quorin_gem_generator; committed so that a build needs no drawing.
 qt_add_resources(quorin_about quorin_gem_pictures
   PREFIX /quorin
@@ -40,9 +44,8 @@ qt_add_resources(quorin_about quorin_gem_pixels
   FILES assets/form_gem.rgb assets/gem_icon_48.rgb
   OPTIONS -no-compress)
 
-add_executable(quorin_gem_generator assets/generator/gem_generator.cpp jpeg_picture.cpp)
-target_include_directories(quorin_gem_generator PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(quorin_gem_generator PRIVATE Qt6::Gui JPEG::JPEG)
+add_executable(quorin_gem_generator assets/generator/gem_generator.cpp)
+target_link_libraries(quorin_gem_generator PRIVATE Qt6::Gui quorin_jpeg)
 # `cmake --build DIR --target quorin_gem_assets` redraws ui/assets in place.
 add_custom_target(quorin_gem_assets
   COMMAND quorin_gem_generator ${CMAKE_CURRENT_SOURCE_DIR}/assets

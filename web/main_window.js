@@ -64,7 +64,6 @@ export class MainWindow {
         this.VolFactor.focus();
         this.VolFactor.select();
         document.documentElement.dataset.ready = 'true';
-        performance.mark('quorin-ready');
     }
 
     CalculateClick() {

@@ -37,14 +37,10 @@ list(APPEND _icons ${QUORIN_PAGE_DIR}/form_gem_3x.jpg)
 
 # The manifest's name and colours are the window's own.
 configure_file(manifest.webmanifest.in ${QUORIN_PAGE_DIR}/manifest.webmanifest @ONLY)
-set(_offline_copies)
-foreach(_file phone.css)
-  add_custom_command(OUTPUT ${QUORIN_PAGE_DIR}/${_file}
-    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/${_file} ${QUORIN_PAGE_DIR}/${_file}
-    DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${_file} VERBATIM)
-  list(APPEND _offline_copies ${QUORIN_PAGE_DIR}/${_file})
-endforeach()
-add_custom_target(quorin_app_files ALL DEPENDS ${_icons} ${_offline_copies})
+add_custom_command(OUTPUT ${QUORIN_PAGE_DIR}/phone.css
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/phone.css ${QUORIN_PAGE_DIR}/phone.css
+  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/phone.css VERBATIM)
+add_custom_target(quorin_app_files ALL DEPENDS ${_icons} ${QUORIN_PAGE_DIR}/phone.css)
 
 # The worker last: its cache name hashes every other file. The script runs on
 # every build and rewrites sw.js only when a file changed.

@@ -7,11 +7,11 @@
 // the same functions.
 import { openMailLinksBeside } from './about_links.js';
 import { MessageWindow } from './dialogs.js';
+import { keepOfflineCopy } from './install.js';
 import { MainWindow } from './main_window.js';
 import { keepBoxesAcrossHistory } from './page_lifecycle.js';
 import { Model } from './quorin_model.js';
 import { fitPage } from './scale.js';
-import './install.js';
 
 // The page loads this script asynchronously: the model is fetched and
 // compiled while the rest of the HTML is parsed and the style sheets load,
@@ -32,6 +32,7 @@ async function start() {
     });
     keepBoxesAcrossHistory([main.VolFactor, main.Width, main.Material.box, main.Result]);
     openMailLinksBeside(document.getElementById('AboutBox'));
+    keepOfflineCopy();
 }
 
 start();

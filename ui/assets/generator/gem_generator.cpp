@@ -349,10 +349,12 @@ int main(int argc, char** argv) {
     bool ok = WriteJpeg(GemOnBackground(36, FormPictureBackground, 1.5), dir + "form_gem.jpg",
                         dir + "form_gem.rgb");
     ok = WriteJpeg(GemOnBackground(65, AboutPictureBackground, 3.0), dir + "about_gem.jpg") && ok;
-    for (int size : {48, 64, 128, 256})
-        ok = Icon(size).save(dir + QString("gem_icon_%1.png").arg(size), "PNG") && ok;
-    // PNG keeps every pixel, so the drawn icon is what the file holds.
-    ok = WriteRgb(Icon(48), dir + "gem_icon_48.rgb") && ok;
+    for (int size : {48, 64, 128, 256}) {
+        const QImage icon = Icon(size);
+        ok = icon.save(dir + QString("gem_icon_%1.png").arg(size), "PNG") && ok;
+        // PNG keeps every pixel, so the drawn icon is what the file holds.
+        if (size == 48) ok = WriteRgb(icon, dir + "gem_icon_48.rgb") && ok;
+    }
     if (!ok) {
         std::fprintf(stderr, "%s: could not write the pictures into %s\n", argv[0], argv[1]);
         return 1;
