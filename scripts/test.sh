@@ -29,14 +29,18 @@ scripts/install-deps.sh \
 
 jobs=$(nproc)
 stage() { echo; echo "=== $* ($(date -u +%H:%M:%S))"; }
+# Optimised, with line tables only: a crash's or a sanitizer's stack still
+# names every function and line, and the compiler spends no time tracking
+# variables (a third of the largest test tables' compile time).
+build_type=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 
 stage "x86-64 build and tests"
-cmake -S . -B build/test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_WERROR=ON
+cmake -S . -B build/test "${build_type[@]}" -DQUORIN_WERROR=ON
 cmake --build build/test -j"$jobs"
 ctest --test-dir build/test --output-on-failure -j"$jobs"
 
 stage "sanitizer build and tests"
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_WERROR=ON \
+cmake -S . -B build/sanitize "${build_type[@]}" -DQUORIN_WERROR=ON \
     -DQUORIN_SANITIZE=ON -DQUORIN_BUILD_BENCH=OFF
 cmake --build build/sanitize -j"$jobs"
 (
@@ -51,7 +55,7 @@ cmake --build build/sanitize -j"$jobs"
 # and the benchmarks.
 stage "arm64 cross build, tests under qemu"
 cmake -S . -B build/arm64 --toolchain cmake/aarch64-linux-gnu.cmake \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORIN_WERROR=ON -DQUORIN_BUILD_BENCH=OFF
+    "${build_type[@]}" -DQUORIN_WERROR=ON -DQUORIN_BUILD_BENCH=OFF
 cmake --build build/arm64 -j"$jobs"
 ctest --test-dir build/arm64 --output-on-failure -j"$jobs"
 
