@@ -1,21 +1,29 @@
-// The web page's way into Quorin's plain model, typed with embind and
-// compiled with the very core/ and filters/ that the desktop runs.
+// The web page's way into Quorin's plain model: a handful of C functions
+// over the very core/ and filters/ that the desktop runs, called by
+// quorin_model.js.
 //
-// The boxes' texts cross as JS strings (std::u16string), so every position
-// the model reads or returns is a position of the page's own text boxes, and
-// characters beyond ASCII pass untouched. The calculation's texts cross as
-// std::string, a NUL among them like any other character:
-//   const model = new Module.Model();
-//   model.materialKey({box: {text: '', anchor: 0, caret: 0}, selectedEntry: -1,
-//                      numericMode: 0}, 'q'.charCodeAt(0))
-//     -> {effect: Completed, hasText: true, text: {start: 0, end: 0,
-//         replacement: 'quartz 2.66', anchor: 1, caret: 11}, selectedEntry: 162, ...}
-#include <emscripten/bind.h>
-#include <emscripten/val.h>
+// A typed interface (embind) would make the page's first key wait while its
+// types are registered, and triple the loader's script; these functions take
+// and give plain numbers instead, and texts cross in buffers:
+//   - a box's text as UTF-16 units (JS string positions), so that every
+//     position the model reads or returns is one of the page's own boxes, and
+//     characters beyond ASCII pass untouched;
+//   - the calculation's texts and the thousands separator as UTF-8 bytes of a
+//     given length, a NUL among them like any other character;
+//   - an answer as 32-bit words in a fixed order (Answer), its text as a
+//     pointer and a length into memory the model keeps until its next call.
+//
+//   quorin_box_text(0) ; quorin_material_key(0, 0, -1, 0, 'q')
+//     -> {hasText 1, start 0, end 0, replacement "quartz 2.66", anchor 1,
+//         caret 11, selectedEntry 162, numericMode 0, changeFires 1,
+//         effect Completed}
+#include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "error_report.h"
 #include "material_edit.h"
@@ -27,189 +35,202 @@
 
 namespace {
 
-using emscripten::val;
+// The numbers quorin_model.js names these by; it holds the same table.
+static_assert(static_cast<int>(quorin::NamedKey::Other) == 0 &&
+              static_cast<int>(quorin::NamedKey::Tab) == 1 &&
+              static_cast<int>(quorin::NamedKey::Backspace) == 2 &&
+              static_cast<int>(quorin::NamedKey::Enter) == 3 &&
+              static_cast<int>(quorin::NamedKey::Escape) == 4 &&
+              static_cast<int>(quorin::NamedKey::BracketLeft) == 5 &&
+              static_cast<int>(quorin::NamedKey::Backslash) == 6 &&
+              static_cast<int>(quorin::NamedKey::BracketRight) == 7);
+static_assert(static_cast<int>(quorin::KeyEffect::Rejected) == 0 &&
+              static_cast<int>(quorin::KeyEffect::Completed) == 1 &&
+              static_cast<int>(quorin::KeyEffect::Inserted) == 2 &&
+              static_cast<int>(quorin::KeyEffect::Backspaced) == 3);
+static_assert(static_cast<int>(quorin::ClipboardCommand::None) == 0 &&
+              static_cast<int>(quorin::ClipboardCommand::Copy) == 1 &&
+              static_cast<int>(quorin::ClipboardCommand::Paste) == 2 &&
+              static_cast<int>(quorin::ClipboardCommand::Cut) == 3);
 
-// An edit as JS reads it: hasText false is "no edit", the text and the
-// selection stay exactly.
-struct PageEdit {
-    bool hasText = false;
-    quorin::TextEdit text;
-    int selectedEntry = -1;
-    int numericMode = 0;
-    bool changeFires = false;
-    quorin::KeyEffect effect = quorin::KeyEffect::Rejected;
+enum CalculationKind : std::int32_t { NothingToDo, InvalidGravity, ResultText, Error };
+
+// The words quorin_model.js reads, in this order. An edit's hasText 0 is "no
+// edit": the text and the selection stay exactly.
+struct Answer {
+    std::int32_t hasText = 0;
+    std::int32_t start = 0;
+    std::int32_t end = 0;
+    std::int32_t anchor = 0;
+    std::int32_t caret = 0;
+    std::int32_t selectedEntry = -1;
+    std::int32_t numericMode = 0;
+    std::int32_t changeFires = 0;
+    std::int32_t effect = 0;        // KeyEffect, or CalculationKind for a calculation
+    const void* text = nullptr;     // the replacement (UTF-16) or the calculation's text (UTF-8)
+    std::int32_t textLength = 0;    // in units of the text's own kind
 };
+static_assert(sizeof(void*) == 4 && sizeof(Answer) == 11 * 4);
 
-PageEdit ForPage(const quorin::MaterialEdit& edit, quorin::KeyEffect effect) {
-    return {edit.text.has_value(), edit.text.value_or(quorin::TextEdit{}),
-            edit.selectedEntry,    edit.numericMode,
-            edit.changeFires,      effect};
-}
-
-enum class CalculationKind { NothingToDo, InvalidGravity, ResultText, Error };
-
-struct Calculation {
-    CalculationKind kind = CalculationKind::NothingToDo;
-    std::string text;  // the result, the message or the error report
-};
+std::u16string boxText;
+std::string bytes[3];
+std::u16string replacement;
+std::string calculationText;
+Answer answer;
 
 // A typed character as JS reads it: its code, or -1 for none.
 int CharacterCode(std::optional<char> typed) {
     return typed ? static_cast<unsigned char>(*typed) : -1;
 }
 
-// The main window's model. Creating it is the window's creation step that
-// concerns numbers: '.' is the decimal separator from then on.
-class Model {
-public:
-    Model() { quorin::SetDecimalSeparator('.'); }
+quorin::BoxText Box(int anchor, int caret) {
+    return {boxText, anchor, caret};
+}
 
-    // The regional thousands separator as the browser's locale writes it;
-    // null when the page could not read one, which means ','.
-    void setThousandsSeparator(val regionalSetting) {
-        quorin::SetThousandsSeparator(regionalSetting.isString() ? regionalSetting.as<std::string>()
-                                                                 : std::string(","));
-    }
+quorin::MaterialView View(int anchor, int caret, int selectedEntry, int numericMode) {
+    return {Box(anchor, caret), selectedEntry, numericMode};
+}
 
-    val entries() const {
-        val list = val::array();
-        for (const std::string& entry : quorin::MaterialEntries()) list.call<void>("push", entry);
-        return list;
+const Answer* Answered(const std::optional<quorin::TextEdit>& edit, int selectedEntry,
+                       int numericMode, bool changeFires, quorin::KeyEffect effect) {
+    answer = {};
+    if (edit) {
+        replacement = edit->replacement;
+        answer.hasText = 1;
+        answer.start = edit->start;
+        answer.end = edit->end;
+        answer.anchor = edit->anchor;
+        answer.caret = edit->caret;
+        answer.text = replacement.data();
+        answer.textLength = static_cast<std::int32_t>(replacement.size());
     }
+    answer.selectedEntry = selectedEntry;
+    answer.numericMode = numericMode;
+    answer.changeFires = changeFires;
+    answer.effect = static_cast<std::int32_t>(effect);
+    return &answer;
+}
 
-    int typedCharacter(const quorin::PressedKey& pressed) const {
-        return CharacterCode(quorin::TypedCharacter(pressed));
-    }
-    int typedText(const std::u16string& character) const {
-        return CharacterCode(quorin::TypedCharacter(std::u16string_view(character)));
-    }
+const Answer* Answered(const quorin::MaterialEdit& edit, quorin::KeyEffect effect) {
+    return Answered(edit.text, edit.selectedEntry, edit.numericMode, edit.changeFires, effect);
+}
 
-    // VolFactor and Width: an edit for an accepted key, none for a rejected one.
-    PageEdit numericKey(const quorin::BoxText& box, int key) const {
-        const auto edit = quorin::NumericKeyEdit(box, static_cast<char>(key));
-        PageEdit page;
-        page.hasText = edit.has_value();
-        if (edit) page.text = *edit;
-        return page;
-    }
-
-    PageEdit materialKey(const quorin::MaterialView& view, int key) const {
-        const quorin::MaterialKeyEdit decided =
-            quorin::DecideMaterialKey(view, quorin::MaterialEntries(), static_cast<char>(key));
-        return ForPage(decided.edit, decided.effect);
-    }
-    PageEdit materialUserEdit(const quorin::MaterialView& edited) const {
-        return ForPage(quorin::DecideMaterialUserEdit(edited), quorin::KeyEffect::Rejected);
-    }
-    PageEdit materialChoice(const quorin::MaterialView& view, int index) const {
-        return ForPage(quorin::DecideMaterialChoice(view, quorin::MaterialEntries(), index),
-                       quorin::KeyEffect::Rejected);
-    }
-
-    quorin::ClipboardCommand materialKeyDown(int virtualKey, bool ctrlHeld) const {
-        return quorin::MaterialKeyDown(virtualKey, ctrlHeld);
-    }
-
-    Calculation calculate(const std::string& volFactor, const std::string& width, int selectedEntry,
-                          const std::string& materialText) const {
-        using Kind = quorin::CalculationOutcome::Kind;
-        try {
-            // Entry i of the list stands for line i of the material table.
-            const bool hasEntry =
-                selectedEntry >= 0 && selectedEntry < static_cast<int>(quorin::MaterialCount);
-            const std::string material =
-                hasEntry
-                    ? std::string(quorin::MaterialTable()[static_cast<std::size_t>(selectedEntry)])
-                    : materialText;
-            const quorin::CalculationOutcome outcome =
-                quorin::CalculateResult(volFactor, width, {hasEntry, material});
-            switch (outcome.kind) {
-                case Kind::NothingToDo:
-                    return {CalculationKind::NothingToDo, {}};
-                case Kind::InvalidGravity:
-                    return {CalculationKind::InvalidGravity,
-                            std::string(quorin::InvalidGravityMessage)};
-                case Kind::ResultText:
-                    return {CalculationKind::ResultText, outcome.text};
-            }
-        } catch (const std::exception& error) {
-            return {CalculationKind::Error, quorin::ErrorReport(error)};
-        }
-        return {};
-    }
-};
+const Answer* Calculated(CalculationKind kind, std::string text) {
+    answer = {};
+    calculationText = std::move(text);
+    answer.effect = kind;
+    answer.text = calculationText.data();
+    answer.textLength = static_cast<std::int32_t>(calculationText.size());
+    return &answer;
+}
 
 }  // namespace
 
-EMSCRIPTEN_BINDINGS(quorin) {
-    using namespace emscripten;
+extern "C" {
 
-    enum_<quorin::NamedKey>("NamedKey")
-        .value("Other", quorin::NamedKey::Other)
-        .value("Tab", quorin::NamedKey::Tab)
-        .value("Backspace", quorin::NamedKey::Backspace)
-        .value("Enter", quorin::NamedKey::Enter)
-        .value("Escape", quorin::NamedKey::Escape)
-        .value("BracketLeft", quorin::NamedKey::BracketLeft)
-        .value("Backslash", quorin::NamedKey::Backslash)
-        .value("BracketRight", quorin::NamedKey::BracketRight);
-    enum_<quorin::KeyEffect>("KeyEffect")
-        .value("Rejected", quorin::KeyEffect::Rejected)
-        .value("Completed", quorin::KeyEffect::Completed)
-        .value("Inserted", quorin::KeyEffect::Inserted)
-        .value("Backspaced", quorin::KeyEffect::Backspaced);
-    enum_<quorin::ClipboardCommand>("ClipboardCommand")
-        .value("None", quorin::ClipboardCommand::None)
-        .value("Copy", quorin::ClipboardCommand::Copy)
-        .value("Paste", quorin::ClipboardCommand::Paste)
-        .value("Cut", quorin::ClipboardCommand::Cut);
-    enum_<CalculationKind>("CalculationKind")
-        .value("NothingToDo", CalculationKind::NothingToDo)
-        .value("InvalidGravity", CalculationKind::InvalidGravity)
-        .value("ResultText", CalculationKind::ResultText)
-        .value("Error", CalculationKind::Error);
-
-    value_object<quorin::PressedKey>("PressedKey")
-        .field("key", &quorin::PressedKey::key)
-        .field("letter", &quorin::PressedKey::letter)
-        .field("text", &quorin::PressedKey::text)
-        .field("ctrl", &quorin::PressedKey::ctrl)
-        .field("alt", &quorin::PressedKey::alt);
-    value_object<quorin::BoxText>("BoxText")
-        .field("text", &quorin::BoxText::text)
-        .field("anchor", &quorin::BoxText::anchor)
-        .field("caret", &quorin::BoxText::caret);
-    value_object<quorin::TextEdit>("TextEdit")
-        .field("start", &quorin::TextEdit::start)
-        .field("end", &quorin::TextEdit::end)
-        .field("replacement", &quorin::TextEdit::replacement)
-        .field("anchor", &quorin::TextEdit::anchor)
-        .field("caret", &quorin::TextEdit::caret);
-    value_object<quorin::MaterialView>("MaterialView")
-        .field("box", &quorin::MaterialView::box)
-        .field("selectedEntry", &quorin::MaterialView::selectedEntry)
-        .field("numericMode", &quorin::MaterialView::numericMode);
-    value_object<PageEdit>("Edit")
-        .field("hasText", &PageEdit::hasText)
-        .field("text", &PageEdit::text)
-        .field("selectedEntry", &PageEdit::selectedEntry)
-        .field("numericMode", &PageEdit::numericMode)
-        .field("changeFires", &PageEdit::changeFires)
-        .field("effect", &PageEdit::effect);
-    value_object<Calculation>("Calculation")
-        .field("kind", &Calculation::kind)
-        .field("text", &Calculation::text);
-
-    class_<Model>("Model")
-        .constructor<>()
-        .function("setThousandsSeparator", &Model::setThousandsSeparator)
-        .function("entries", &Model::entries)
-        .function("typedCharacter", &Model::typedCharacter)
-        .function("typedText", &Model::typedText)
-        .function("numericKey", &Model::numericKey)
-        .function("materialKey", &Model::materialKey)
-        .function("materialUserEdit", &Model::materialUserEdit)
-        .function("materialChoice", &Model::materialChoice)
-        .function("materialKeyDown", &Model::materialKeyDown)
-        .function("calculate", &Model::calculate);
+// The buffers the next call reads: the box's text, in UTF-16 units, and the
+// calculation's texts (slots 0 to 2) or the thousands separator (slot 0), in
+// UTF-8 bytes. The caller fills what the returned pointer addresses.
+EMSCRIPTEN_KEEPALIVE char16_t* quorin_box_text(int units) {
+    boxText.assign(static_cast<std::size_t>(units), u'\0');
+    return boxText.data();
 }
+EMSCRIPTEN_KEEPALIVE char* quorin_bytes(int slot, int length) {
+    bytes[slot].assign(static_cast<std::size_t>(length), '\0');
+    return bytes[slot].data();
+}
+
+// The main window's creation step that concerns numbers: '.' is the decimal
+// separator from then on.
+EMSCRIPTEN_KEEPALIVE void quorin_create() {
+    quorin::SetDecimalSeparator('.');
+}
+
+// The regional thousands separator as the browser's locale writes it, in
+// slot 0; none when the page could not read one, which means ','.
+EMSCRIPTEN_KEEPALIVE void quorin_set_thousands_separator(int hasSetting) {
+    quorin::SetThousandsSeparator(hasSetting ? bytes[0] : std::string(","));
+}
+
+// The list's entries, ASCII: entry i's text and length in the answer.
+EMSCRIPTEN_KEEPALIVE int quorin_entry_count() {
+    return static_cast<int>(quorin::MaterialEntries().size());
+}
+EMSCRIPTEN_KEEPALIVE const Answer* quorin_entry(int index) {
+    const std::string& entry = quorin::MaterialEntries().at(static_cast<std::size_t>(index));
+    answer = {};
+    answer.text = entry.data();
+    answer.textLength = static_cast<std::int32_t>(entry.size());
+    return &answer;
+}
+
+// The key's text is the box-text buffer.
+EMSCRIPTEN_KEEPALIVE int quorin_typed_character(int namedKey, int letter, int ctrl, int alt) {
+    return CharacterCode(quorin::TypedCharacter(quorin::PressedKey{
+        static_cast<quorin::NamedKey>(namedKey), static_cast<char>(letter), boxText, ctrl != 0,
+        alt != 0}));
+}
+EMSCRIPTEN_KEEPALIVE int quorin_typed_text() {
+    return CharacterCode(quorin::TypedCharacter(std::u16string_view(boxText)));
+}
+
+// VolFactor and Width: an edit for an accepted key, none for a rejected one.
+EMSCRIPTEN_KEEPALIVE const Answer* quorin_numeric_key(int anchor, int caret, int key) {
+    return Answered(quorin::NumericKeyEdit(Box(anchor, caret), static_cast<char>(key)), -1, 0,
+                    false, quorin::KeyEffect::Rejected);
+}
+
+EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_key(int anchor, int caret, int selectedEntry,
+                                                       int numericMode, int key) {
+    const quorin::MaterialKeyEdit decided =
+        quorin::DecideMaterialKey(View(anchor, caret, selectedEntry, numericMode),
+                                  quorin::MaterialEntries(), static_cast<char>(key));
+    return Answered(decided.edit, decided.effect);
+}
+EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_user_edit(int anchor, int caret,
+                                                             int selectedEntry, int numericMode) {
+    return Answered(
+        quorin::DecideMaterialUserEdit(View(anchor, caret, selectedEntry, numericMode)),
+        quorin::KeyEffect::Rejected);
+}
+EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_choice(int anchor, int caret,
+                                                          int selectedEntry, int numericMode,
+                                                          int index) {
+    return Answered(quorin::DecideMaterialChoice(View(anchor, caret, selectedEntry, numericMode),
+                                                 quorin::MaterialEntries(), index),
+                    quorin::KeyEffect::Rejected);
+}
+
+EMSCRIPTEN_KEEPALIVE int quorin_material_key_down(int virtualKey, int ctrlHeld) {
+    return static_cast<int>(quorin::MaterialKeyDown(virtualKey, ctrlHeld != 0));
+}
+
+// VolFactor, Width and the material's text in slots 0 to 2; the kind of
+// outcome in the answer's effect word, with the result, the message or the
+// error report as its text.
+EMSCRIPTEN_KEEPALIVE const Answer* quorin_calculate(int selectedEntry) {
+    using Kind = quorin::CalculationOutcome::Kind;
+    try {
+        // Entry i of the list stands for line i of the material table.
+        const bool hasEntry =
+            selectedEntry >= 0 && selectedEntry < static_cast<int>(quorin::MaterialCount);
+        const std::string material =
+            hasEntry ? std::string(quorin::MaterialTable()[static_cast<std::size_t>(selectedEntry)])
+                     : bytes[2];
+        const quorin::CalculationOutcome outcome =
+            quorin::CalculateResult(bytes[0], bytes[1], {hasEntry, material});
+        switch (outcome.kind) {
+            case Kind::NothingToDo:
+                return Calculated(NothingToDo, {});
+            case Kind::InvalidGravity:
+                return Calculated(InvalidGravity, std::string(quorin::InvalidGravityMessage));
+            case Kind::ResultText:
+                return Calculated(ResultText, outcome.text);
+        }
+    } catch (const std::exception& error) {
+        return Calculated(Error, quorin::ErrorReport(error));
+    }
+    return Calculated(NothingToDo, {});
+}
+
+}  // extern "C"

@@ -4,15 +4,35 @@
 // about numbers or keys itself.
 import QuorinModel from './model.js';
 
-// The keys the model's key mapping names, by the browser's key or code.
-const namedKeys = { Tab: 'Tab', Backspace: 'Backspace', Enter: 'Enter', Escape: 'Escape' };
-const namedCodes = { BracketLeft: 'BracketLeft', Backslash: 'Backslash', BracketRight: 'BracketRight' };
+// The model's numbers for its enumerations; web/bindings.cpp holds them to
+// the C++ ones.
+//
+// The keys the model's key mapping names (NamedKey), by the browser's key or
+// code; any other key is 0.
+const namedKeys = { Tab: 1, Backspace: 2, Enter: 3, Escape: 4 };
+const namedCodes = { BracketLeft: 5, Backslash: 6, BracketRight: 7 };
+const KeyEffect = Object.freeze({ Rejected: 0, Completed: 1, Inserted: 2, Backspaced: 3 });
+const ClipboardCommand = Object.freeze({ None: 0, Copy: 1, Paste: 2, Cut: 3 });
+const CalculationKind =
+    Object.freeze({ NothingToDo: 0, InvalidGravity: 1, ResultText: 2, Error: 3 });
 
 // A key's text: one character, or '' for a named key ("ArrowLeft").
 const keyText = (key) => ([...key].length === 1 ? key : '');
 
 export const NO_CHARACTER = -1;
 export const BACKSPACE = 8;
+
+// UTF-16 units as a string, unpaired surrogates kept (a decoder would replace
+// them), in pieces small enough to pass as arguments.
+function unitsText(units) {
+    let text = '';
+    for (let at = 0; at < units.length; at += 8192)
+        text += String.fromCharCode(...units.subarray(at, at + 8192));
+    return text;
+}
+
+const utf8 = new TextEncoder();
+const fromUtf8 = new TextDecoder();
 
 export class Model {
     static async load() {
@@ -22,18 +42,66 @@ export class Model {
     // Creating the model is the window's creation step that concerns numbers.
     constructor(module) {
         this.module = module;
-        this.model = new module.Model();
-        this.Effect = module.KeyEffect;
-        this.Clipboard = module.ClipboardCommand;
-        this.Calculation = module.CalculationKind;
+        module._quorin_create();
+        this.Effect = KeyEffect;
+        this.Clipboard = ClipboardCommand;
+        this.Calculation = CalculationKind;
+    }
+
+    // The model's buffers: a box's text as UTF-16 units, the calculation's
+    // texts as UTF-8 bytes in slots 0 to 2. Memory may grow on any call, so
+    // every view is taken afresh from the module's current one.
+    putBoxText(text) {
+        const at = this.module._quorin_box_text(text.length);
+        const units = new Uint16Array(this.module.HEAPU8.buffer, at, text.length);
+        for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+    }
+
+    putBytes(slot, text) {
+        const bytes = utf8.encode(text);
+        const at = this.module._quorin_bytes(slot, bytes.length);
+        this.module.HEAPU8.set(bytes, at);
+    }
+
+    // An answer's words (bindings.cpp's Answer) as a plain edit, or as a
+    // calculation's {kind, text}.
+    answer(at) {
+        const words = new Int32Array(this.module.HEAPU8.buffer, at, 11);
+        const edit = {
+            hasText: words[0] !== 0,
+            text: {
+                start: words[1], end: words[2], replacement: '', anchor: words[3], caret: words[4],
+            },
+            selectedEntry: words[5],
+            numericMode: words[6],
+            changeFires: words[7] !== 0,
+            effect: words[8],
+        };
+        if (edit.hasText)
+            edit.text.replacement =
+                unitsText(new Uint16Array(this.module.HEAPU8.buffer, words[9], words[10]));
+        return edit;
+    }
+
+    answerBytes(at) {
+        const words = new Int32Array(this.module.HEAPU8.buffer, at, 11);
+        const text = fromUtf8.decode(this.module.HEAPU8.subarray(words[9], words[9] + words[10]));
+        return { kind: words[8], text };
     }
 
     entries() {
-        return this.model.entries();
+        const list = [];
+        for (let i = 0, count = this.module._quorin_entry_count(); i < count; ++i)
+            list.push(this.answerBytes(this.module._quorin_entry(i)).text);
+        return list;
     }
 
+    // setting: the separator as the browser's locale writes it, or null when
+    // the page could not read one, which means ','.
     setThousandsSeparator(setting) {
-        this.model.setThousandsSeparator(setting);
+        const has = typeof setting === 'string';
+        if (has) this.putBytes(0, setting);
+        this.module._quorin_set_thousands_separator(has ? 1 : 0);
     }
 
     // The character a key stroke types, as the boxes' key rules see it: a
@@ -41,21 +109,20 @@ export class Model {
     //   Ctrl+C -> 3   Backspace -> 8   '5' -> 53   Left, Delete, Tab, Alt+H -> none
     typedCharacter(event) {
         const altGraph = event.getModifierState && event.getModifierState('AltGraph');
-        const named = namedKeys[event.key] ?? namedCodes[event.code] ?? 'Other';
+        const named = namedKeys[event.key] ?? namedCodes[event.code] ?? 0;
         const letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase()
             : /^Key[A-Z]$/.test(event.code) ? event.code[3] : '\0';
-        return this.model.typedCharacter({
-            key: this.module.NamedKey[named],
-            letter: letter.charCodeAt(0),
-            text: keyText(event.key),
-            ctrl: event.ctrlKey && !altGraph,
-            alt: (event.altKey || event.metaKey) && !altGraph,
-        });
+        this.putBoxText(keyText(event.key));
+        return this.module._quorin_typed_character(
+            named, letter.charCodeAt(0),
+            event.ctrlKey && !altGraph ? 1 : 0,
+            (event.altKey || event.metaKey) && !altGraph ? 1 : 0);
     }
 
     // One character of text that arrived without a key of its own.
     typedText(character) {
-        return this.model.typedText(character);
+        this.putBoxText(character);
+        return this.module._quorin_typed_text();
     }
 
     // A stroke that types nothing by the rules but whose text the browser
@@ -67,30 +134,40 @@ export class Model {
 
     // VolFactor and Width: the edit of an accepted key, null for a rejected one.
     numericKey(box, code) {
-        const edit = this.model.numericKey(box, code);
+        this.putBoxText(box.text);
+        const edit = this.answer(this.module._quorin_numeric_key(box.anchor, box.caret, code));
         return edit.hasText ? edit.text : null;
     }
 
     // The material box: {effect, hasText, text, selectedEntry, numericMode,
     // changeFires}; hasText false leaves text and selection exactly.
     materialKey(view, code) {
-        return this.model.materialKey(view, code);
+        this.putBoxText(view.box.text);
+        return this.answer(this.module._quorin_material_key(
+            view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode, code));
     }
 
     materialUserEdit(edited) {
-        return this.model.materialUserEdit(edited);
+        this.putBoxText(edited.box.text);
+        return this.answer(this.module._quorin_material_user_edit(
+            edited.box.anchor, edited.box.caret, edited.selectedEntry, edited.numericMode));
     }
 
     materialChoice(view, index) {
-        return this.model.materialChoice(view, index);
+        this.putBoxText(view.box.text);
+        return this.answer(this.module._quorin_material_choice(
+            view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode, index));
     }
 
     materialKeyDown(virtualKey, ctrl) {
-        return this.model.materialKeyDown(virtualKey, ctrl);
+        return this.module._quorin_material_key_down(virtualKey, ctrl ? 1 : 0);
     }
 
     // {kind, text}: the result, the invalid-gravity message or the error report.
     calculate(volFactor, width, selectedEntry, material) {
-        return this.model.calculate(volFactor, width, selectedEntry, material);
+        this.putBytes(0, volFactor);
+        this.putBytes(1, width);
+        this.putBytes(2, material);
+        return this.answerBytes(this.module._quorin_calculate(selectedEntry));
     }
 }
