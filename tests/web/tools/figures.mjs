@@ -4,6 +4,7 @@
 // the model. A benchmark: it prints figures and asserts nothing.
 //
 //   node tests/web/tools/figures.mjs [runs]
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -37,6 +38,22 @@ const browser = await launchChromium();
     await page.context().close();
 }
 
+// The same plain host in a process of its own, as a real host is: served
+// from this one, the page's requests would wait behind the loop below that
+// tries a key again and again.
+async function serveElsewhere(folder) {
+    const harness = new URL('../e2e/harness.mjs', import.meta.url).href;
+    const host = spawn(process.execPath, ['--input-type=module', '-e',
+        `const { serveFolder } = await import(${JSON.stringify(harness)});
+         console.log((await serveFolder(process.env.QUORIN_SERVE)).url);`],
+    { env: { ...process.env, QUORIN_SERVE: folder }, stdio: ['ignore', 'pipe', 'inherit'] });
+    const url = await new Promise((resolve, reject) => {
+        host.stdout.once('data', (line) => resolve(String(line).trim()));
+        host.once('exit', (code) => reject(new Error(`the host for ${folder} stopped (${code})`)));
+    });
+    return { url, close: () => host.kill() };
+}
+
 // From navigation to the first key accepted, over cold loads (a fresh
 // context each: empty caches), side by side with the same HTML without a
 // script, whose boxes take keys as soon as they are parsed. The same real key
@@ -51,7 +68,8 @@ const browser = await launchChromium();
         .replace(/<link rel="(modulepreload|preload)"[^>]*>\n?/g, '')
         .replace(/\s+disabled(?=[\s>])/g, '');
     fs.writeFileSync(path.join(bare, 'index.html'), html);
-    const bareServer = await serveFolder(bare);
+    const pageServer = await serveElsewhere(pageDir);
+    const bareServer = await serveElsewhere(bare);
 
     async function firstKey(url) {
         const context = await browser.newContext();
@@ -82,7 +100,7 @@ const browser = await launchChromium();
     const times = { page: [], bare: [] };
     for (let i = 0; i < runs; ++i) {
         // Alternated, so that whatever else the machine does falls on both.
-        times.page.push(await firstKey(server.url));
+        times.page.push(await firstKey(pageServer.url));
         times.bare.push(await firstKey(bareServer.url));
     }
     const line = (values) => `median ${median(values).toFixed(1)} ms, ` +
@@ -91,6 +109,7 @@ const browser = await launchChromium();
     console.log(`  page:                    ${line(times.page)}`);
     console.log(`  same HTML without script: ${line(times.bare)}`);
     console.log(`  ratio of medians: ${(median(times.page) / median(times.bare)).toFixed(2)}`);
+    pageServer.close();
     bareServer.close();
     fs.rmSync(bare, { recursive: true, force: true });
 }
