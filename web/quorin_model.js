@@ -63,8 +63,7 @@ export class Model {
         this.module.HEAPU8.set(bytes, at);
     }
 
-    // An answer's words (bindings.cpp's Answer) as a plain edit, or as a
-    // calculation's {kind, text}.
+    // An answer's words (bindings.cpp's Answer) as a plain edit.
     answer(at) {
         const words = new Int32Array(this.module.HEAPU8.buffer, at, 11);
         const edit = {
@@ -83,6 +82,8 @@ export class Model {
         return edit;
     }
 
+    // An answer whose text is UTF-8 (a calculation's, a list entry's) as
+    // {kind, text}.
     answerBytes(at) {
         const words = new Int32Array(this.module.HEAPU8.buffer, at, 11);
         const text = fromUtf8.decode(this.module.HEAPU8.subarray(words[9], words[9] + words[10]));
