@@ -67,7 +67,7 @@ struct Answer {
     std::int32_t numericMode = 0;
     std::int32_t changeFires = 0;
     std::int32_t effect = 0;        // KeyEffect, or CalculationKind for a calculation
-    const void* text = nullptr;     // the replacement (UTF-16) or the calculation's text (UTF-8)
+    const void* text = nullptr;     // an edit's replacement (UTF-16), other texts UTF-8
     std::int32_t textLength = 0;    // in units of the text's own kind
 };
 static_assert(sizeof(void*) == 4 && sizeof(Answer) == 11 * 4);
@@ -128,9 +128,10 @@ const Answer* Calculated(CalculationKind kind, std::string text) {
 
 extern "C" {
 
-// The buffers the next call reads: the box's text, in UTF-16 units, and the
-// calculation's texts (slots 0 to 2) or the thousands separator (slot 0), in
-// UTF-8 bytes. The caller fills what the returned pointer addresses.
+// The buffers the next call reads: the box's text (or a key's), in UTF-16
+// units, and the calculation's texts (slots 0 to 2) or the thousands
+// separator (slot 0), in UTF-8 bytes. The caller fills what the returned
+// pointer addresses.
 EMSCRIPTEN_KEEPALIVE char16_t* quorin_box_text(int units) {
     boxText.assign(static_cast<std::size_t>(units), u'\0');
     return boxText.data();
