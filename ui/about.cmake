@@ -32,10 +32,12 @@ add_library(quorin_about STATIC
 target_include_directories(quorin_about PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(quorin_about PUBLIC Qt6::Widgets quorin_window quorin_jpeg)
 # Drawn by quorin_gem_generator; committed so that a build needs no drawing.
+# The program carries only what it reads: form_gem.jpg and gem_icon_48.png
+# are the sources of the built-in pixels below, and only their test reads them.
 qt_add_resources(quorin_about quorin_gem_pictures
   PREFIX /quorin
   BASE assets
-  FILES assets/form_gem.jpg assets/about_gem.jpg assets/gem_icon_48.png)
+  FILES assets/about_gem.jpg)
 # The main window's picture and the icon as plain pixels, which the program
 # reads in place: stored as they are, not compressed.
 qt_add_resources(quorin_about quorin_gem_pixels

@@ -27,10 +27,6 @@ constexpr int IconSide = 48;
 
 }  // namespace
 
-QByteArray FormGemJpeg() {
-    return EmbeddedFile(QStringLiteral(":/quorin/form_gem.jpg"));
-}
-
 QByteArray AboutGemJpeg() {
     return EmbeddedFile(QStringLiteral(":/quorin/about_gem.jpg"));
 }

@@ -21,8 +21,7 @@
 
 namespace quorin {
 
-// The embedded JPEG files, byte for byte.
-QByteArray FormGemJpeg();
+// The embedded About picture, byte for byte.
 QByteArray AboutGemJpeg();
 
 // libjpeg's pixels as an RGB888 image; a null image for damaged data.

@@ -6,6 +6,11 @@ add_test(NAME ui.about_box COMMAND about_box_test)
 
 add_executable(jpeg_picture_test jpeg_picture_test.cpp)
 target_link_libraries(jpeg_picture_test PRIVATE quorin_about Qt6::Test)
+# The files the built-in pixels stand for, which the program itself does not carry.
+qt_add_resources(jpeg_picture_test quorin_gem_sources
+  PREFIX /quorin-test
+  BASE ${PROJECT_SOURCE_DIR}/ui/assets
+  FILES ${PROJECT_SOURCE_DIR}/ui/assets/form_gem.jpg ${PROJECT_SOURCE_DIR}/ui/assets/gem_icon_48.png)
 add_test(NAME ui.jpeg_picture COMMAND jpeg_picture_test)
 
 # The window font where fontconfig knows a copy of it.

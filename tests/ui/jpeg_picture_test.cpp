@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
@@ -21,6 +22,13 @@
 using quorin::RgbPicture;
 
 namespace {
+
+// The main window's picture as the JPEG file it is built from (the program
+// itself carries only the pixels).
+QByteArray FormGemJpeg() {
+    QFile file(QStringLiteral(":/quorin-test/form_gem.jpg"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 RgbPicture Decode(const QByteArray& bytes) {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
@@ -82,7 +90,7 @@ void JpegPictureTest::embedded_pictures_decode_to_their_size_and_colours_data() 
     QTest::addColumn<QColor>("background");
 
     QTest::newRow("main window, 36 x 36")
-        << quorin::FormGemJpeg() << quorin::FormGemPixmap() << 36 << QColor(191, 220, 190);
+        << FormGemJpeg() << quorin::FormGemPixmap() << 36 << QColor(191, 220, 190);
     QTest::newRow("About window, 65 x 65")
         << quorin::AboutGemJpeg() << quorin::AboutGemPixmap() << 65 << QColor(191, 220, 192);
 }
@@ -153,10 +161,10 @@ void JpegPictureTest::built_in_pixels_are_those_of_the_files_data() {
 
     QTest::newRow("main window picture, form_gem.jpg")
         << quorin::FormGemPixmap().toImage()
-        << QPixmap::fromImage(quorin::JpegImage(quorin::FormGemJpeg())).toImage();
+        << QPixmap::fromImage(quorin::JpegImage(FormGemJpeg())).toImage();
 
     // The icon as Qt's own PNG reader gives it, made into a pixmap as before.
-    QImageReader png(QStringLiteral(":/quorin/gem_icon_48.png"), "png");
+    QImageReader png(QStringLiteral(":/quorin-test/gem_icon_48.png"), "png");
     const QImage decoded = png.read();
     QVERIFY2(!decoded.isNull(), qPrintable(png.errorString()));
     QTest::newRow("icon, gem_icon_48.png")
