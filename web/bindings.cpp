@@ -15,8 +15,7 @@
 //
 //   quorin_box_text(0) ; quorin_material_key(0, 0, -1, 0, 'q')
 //     -> {hasText 1, start 0, end 0, replacement "quartz 2.66", anchor 1,
-//         caret 11, selectedEntry 162, numericMode 0, changeFires 1,
-//         effect Completed}
+//         caret 11, selectedEntry 162, numericMode 0, changeFires 1}
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
@@ -44,10 +43,6 @@ static_assert(static_cast<int>(quorin::NamedKey::Other) == 0 &&
               static_cast<int>(quorin::NamedKey::BracketLeft) == 5 &&
               static_cast<int>(quorin::NamedKey::Backslash) == 6 &&
               static_cast<int>(quorin::NamedKey::BracketRight) == 7);
-static_assert(static_cast<int>(quorin::KeyEffect::Rejected) == 0 &&
-              static_cast<int>(quorin::KeyEffect::Completed) == 1 &&
-              static_cast<int>(quorin::KeyEffect::Inserted) == 2 &&
-              static_cast<int>(quorin::KeyEffect::Backspaced) == 3);
 static_assert(static_cast<int>(quorin::ClipboardCommand::None) == 0 &&
               static_cast<int>(quorin::ClipboardCommand::Copy) == 1 &&
               static_cast<int>(quorin::ClipboardCommand::Paste) == 2 &&
@@ -66,7 +61,7 @@ struct Answer {
     std::int32_t selectedEntry = -1;
     std::int32_t numericMode = 0;
     std::int32_t changeFires = 0;
-    std::int32_t effect = 0;        // KeyEffect, or CalculationKind for a calculation
+    std::int32_t kind = 0;          // a calculation's CalculationKind
     const void* text = nullptr;     // an edit's replacement (UTF-16), other texts UTF-8
     std::int32_t textLength = 0;    // in units of the text's own kind
 };
@@ -91,8 +86,8 @@ quorin::MaterialView View(int anchor, int caret, int selectedEntry, int numericM
     return {Box(anchor, caret), selectedEntry, numericMode};
 }
 
-const Answer* Answered(const std::optional<quorin::TextEdit>& edit, int selectedEntry,
-                       int numericMode, bool changeFires, quorin::KeyEffect effect) {
+const Answer* Answered(const std::optional<quorin::TextEdit>& edit, int selectedEntry = -1,
+                       int numericMode = 0, bool changeFires = false) {
     answer = {};
     if (edit) {
         replacement = edit->replacement;
@@ -107,18 +102,17 @@ const Answer* Answered(const std::optional<quorin::TextEdit>& edit, int selected
     answer.selectedEntry = selectedEntry;
     answer.numericMode = numericMode;
     answer.changeFires = changeFires;
-    answer.effect = static_cast<std::int32_t>(effect);
     return &answer;
 }
 
-const Answer* Answered(const quorin::MaterialEdit& edit, quorin::KeyEffect effect) {
-    return Answered(edit.text, edit.selectedEntry, edit.numericMode, edit.changeFires, effect);
+const Answer* Answered(const quorin::MaterialEdit& edit) {
+    return Answered(edit.text, edit.selectedEntry, edit.numericMode, edit.changeFires);
 }
 
 const Answer* Calculated(CalculationKind kind, std::string text) {
     answer = {};
     calculationText = std::move(text);
-    answer.effect = kind;
+    answer.kind = kind;
     answer.text = calculationText.data();
     answer.textLength = static_cast<std::int32_t>(calculationText.size());
     return &answer;
@@ -177,29 +171,25 @@ EMSCRIPTEN_KEEPALIVE int quorin_typed_text() {
 
 // VolFactor and Width: an edit for an accepted key, none for a rejected one.
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_numeric_key(int anchor, int caret, int key) {
-    return Answered(quorin::NumericKeyEdit(Box(anchor, caret), static_cast<char>(key)), -1, 0,
-                    false, quorin::KeyEffect::Rejected);
+    return Answered(quorin::NumericKeyEdit(Box(anchor, caret), static_cast<char>(key)));
 }
 
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_key(int anchor, int caret, int selectedEntry,
                                                        int numericMode, int key) {
-    const quorin::MaterialKeyEdit decided =
-        quorin::DecideMaterialKey(View(anchor, caret, selectedEntry, numericMode),
-                                  quorin::MaterialEntries(), static_cast<char>(key));
-    return Answered(decided.edit, decided.effect);
+    return Answered(quorin::DecideMaterialKey(View(anchor, caret, selectedEntry, numericMode),
+                                              quorin::MaterialEntries(), static_cast<char>(key))
+                        .edit);
 }
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_user_edit(int anchor, int caret,
                                                              int selectedEntry, int numericMode) {
     return Answered(
-        quorin::DecideMaterialUserEdit(View(anchor, caret, selectedEntry, numericMode)),
-        quorin::KeyEffect::Rejected);
+        quorin::DecideMaterialUserEdit(View(anchor, caret, selectedEntry, numericMode)));
 }
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_choice(int anchor, int caret,
                                                           int selectedEntry, int numericMode,
                                                           int index) {
     return Answered(quorin::DecideMaterialChoice(View(anchor, caret, selectedEntry, numericMode),
-                                                 quorin::MaterialEntries(), index),
-                    quorin::KeyEffect::Rejected);
+                                                 quorin::MaterialEntries(), index));
 }
 
 EMSCRIPTEN_KEEPALIVE int quorin_material_key_down(int virtualKey, int ctrlHeld) {
@@ -207,7 +197,7 @@ EMSCRIPTEN_KEEPALIVE int quorin_material_key_down(int virtualKey, int ctrlHeld) 
 }
 
 // VolFactor, Width and the material's text in slots 0 to 2; the kind of
-// outcome in the answer's effect word, with the result, the message or the
+// outcome in the answer's kind word, with the result, the message or the
 // error report as its text.
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_calculate(int selectedEntry) {
     using Kind = quorin::CalculationOutcome::Kind;

@@ -11,7 +11,6 @@ import QuorinModel from './model.js';
 // code; any other key is 0.
 const namedKeys = { Tab: 1, Backspace: 2, Enter: 3, Escape: 4 };
 const namedCodes = { BracketLeft: 5, Backslash: 6, BracketRight: 7 };
-const KeyEffect = Object.freeze({ Rejected: 0, Completed: 1, Inserted: 2, Backspaced: 3 });
 const ClipboardCommand = Object.freeze({ None: 0, Copy: 1, Paste: 2, Cut: 3 });
 const CalculationKind =
     Object.freeze({ NothingToDo: 0, InvalidGravity: 1, ResultText: 2, Error: 3 });
@@ -43,7 +42,6 @@ export class Model {
     constructor(module) {
         this.module = module;
         module._quorin_create();
-        this.Effect = KeyEffect;
         this.Clipboard = ClipboardCommand;
         this.Calculation = CalculationKind;
     }
@@ -74,7 +72,6 @@ export class Model {
             selectedEntry: words[5],
             numericMode: words[6],
             changeFires: words[7] !== 0,
-            effect: words[8],
         };
         if (edit.hasText)
             edit.text.replacement =
@@ -140,7 +137,7 @@ export class Model {
         return edit.hasText ? edit.text : null;
     }
 
-    // The material box: {effect, hasText, text, selectedEntry, numericMode,
+    // The material box: {hasText, text, selectedEntry, numericMode,
     // changeFires}; hasText false leaves text and selection exactly.
     materialKey(view, code) {
         this.putBoxText(view.box.text);
