@@ -23,7 +23,7 @@ for option in "$@"; do
     esac
 done
 
-# emscripten brings node, binaryen and acorn (for its optimiser); libboost-dev
+# emscripten brings node and binaryen; libboost-dev
 # the core's big numbers and extended type; esbuild bundles the page's
 # scripts into one; imagemagick draws the app's icons;
 # libgtest-dev GoogleTest's sources. The end-to-end tests drive

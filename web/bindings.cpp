@@ -2,9 +2,11 @@
 // over the very core/ and filters/ that the desktop runs, called by
 // quorin_model.js.
 //
-// A typed interface (embind) would make the page's first key wait while its
-// types are registered, and triple the loader's script; these functions take
-// and give plain numbers instead, and texts cross in buffers:
+// A typed interface (embind) would need emscripten's JS runtime in the page
+// and make the first key wait while its types are registered; these
+// functions take and give plain numbers instead, so the page instantiates
+// the module with nothing but the browser's WebAssembly API, and texts cross
+// in buffers:
 //   - a box's text as UTF-16 units (JS string positions), so that every
 //     position the model reads or returns is one of the page's own boxes, and
 //     characters beyond ASCII pass untouched;

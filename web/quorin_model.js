@@ -2,7 +2,6 @@
 // WebAssembly, web/bindings.cpp): browser events described as the model reads
 // them, and the model's answers as plain values. The page decides nothing
 // about numbers or keys itself.
-import QuorinModel from './model.js';
 
 // The model's numbers for its enumerations; web/bindings.cpp holds them to
 // the C++ ones.
@@ -33,37 +32,62 @@ function unitsText(units) {
 const utf8 = new TextEncoder();
 const fromUtf8 = new TextDecoder();
 
+// What the model asks of the page: C's exit(), which it never calls (were it
+// to, the call fails like any other error), and a note that its memory grew,
+// which needs nothing here as every view of the memory is taken afresh.
+const imports = {
+    wasi_snapshot_preview1: {
+        proc_exit: (code) => { throw new Error(`The model stopped (${code})`); },
+    },
+    env: { emscripten_notify_memory_growth: () => {} },
+};
+
+// Compiled while it downloads where the host says what it is; from the whole
+// file where a plain host calls it something else.
+async function instantiate(url) {
+    const response = await fetch(url, { credentials: 'same-origin' });
+    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    const type = (response.headers.get('Content-Type') ?? '').split(';')[0].trim().toLowerCase();
+    const { instance } = type === 'application/wasm'
+        ? await WebAssembly.instantiateStreaming(response, imports)
+        : await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+    return instance.exports;
+}
+
 export class Model {
     static async load() {
-        return new Model(await QuorinModel());
+        const wasm = await instantiate(new URL('model.wasm', import.meta.url));
+        wasm._initialize();
+        return new Model(wasm);
     }
 
     // Creating the model is the window's creation step that concerns numbers.
-    constructor(module) {
-        this.module = module;
-        module._quorin_create();
+    // wasm: the instance's exports.
+    constructor(wasm) {
+        this.wasm = wasm;
+        wasm.quorin_create();
         this.Clipboard = ClipboardCommand;
         this.Calculation = CalculationKind;
     }
 
     // The model's buffers: a box's text as UTF-16 units, the calculation's
     // texts as UTF-8 bytes in slots 0 to 2. Memory may grow on any call, so
-    // every view is taken afresh from the module's current one.
+    // every view is taken afresh from its current buffer.
     putBoxText(text) {
-        const at = this.module._quorin_box_text(text.length);
-        const units = new Uint16Array(this.module.HEAPU8.buffer, at, text.length);
+        const at = this.wasm.quorin_box_text(text.length);
+        const units = new Uint16Array(this.wasm.memory.buffer, at, text.length);
         for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
     }
 
     putBytes(slot, text) {
         const bytes = utf8.encode(text);
-        const at = this.module._quorin_bytes(slot, bytes.length);
-        this.module.HEAPU8.set(bytes, at);
+        const at = this.wasm.quorin_bytes(slot, bytes.length);
+        new Uint8Array(this.wasm.memory.buffer).set(bytes, at);
     }
 
     // An answer's words (bindings.cpp's Answer) as a plain edit.
     answer(at) {
-        const words = new Int32Array(this.module.HEAPU8.buffer, at, 11);
+        const words = new Int32Array(this.wasm.memory.buffer, at, 11);
         const edit = {
             hasText: words[0] !== 0,
             text: {
@@ -75,22 +99,22 @@ export class Model {
         };
         if (edit.hasText)
             edit.text.replacement =
-                unitsText(new Uint16Array(this.module.HEAPU8.buffer, words[9], words[10]));
+                unitsText(new Uint16Array(this.wasm.memory.buffer, words[9], words[10]));
         return edit;
     }
 
     // An answer whose text is UTF-8 (a calculation's, a list entry's) as
     // {kind, text}.
     answerBytes(at) {
-        const words = new Int32Array(this.module.HEAPU8.buffer, at, 11);
-        const text = fromUtf8.decode(this.module.HEAPU8.subarray(words[9], words[9] + words[10]));
+        const words = new Int32Array(this.wasm.memory.buffer, at, 11);
+        const text = fromUtf8.decode(new Uint8Array(this.wasm.memory.buffer, words[9], words[10]));
         return { kind: words[8], text };
     }
 
     entries() {
         const list = [];
-        for (let i = 0, count = this.module._quorin_entry_count(); i < count; ++i)
-            list.push(this.answerBytes(this.module._quorin_entry(i)).text);
+        for (let i = 0, count = this.wasm.quorin_entry_count(); i < count; ++i)
+            list.push(this.answerBytes(this.wasm.quorin_entry(i)).text);
         return list;
     }
 
@@ -99,7 +123,7 @@ export class Model {
     setThousandsSeparator(setting) {
         const has = typeof setting === 'string';
         if (has) this.putBytes(0, setting);
-        this.module._quorin_set_thousands_separator(has ? 1 : 0);
+        this.wasm.quorin_set_thousands_separator(has ? 1 : 0);
     }
 
     // The character a key stroke types, as the boxes' key rules see it: a
@@ -111,7 +135,7 @@ export class Model {
         const letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase()
             : /^Key[A-Z]$/.test(event.code) ? event.code[3] : '\0';
         this.putBoxText(keyText(event.key));
-        return this.module._quorin_typed_character(
+        return this.wasm.quorin_typed_character(
             named, letter.charCodeAt(0),
             event.ctrlKey && !altGraph ? 1 : 0,
             (event.altKey || event.metaKey) && !altGraph ? 1 : 0);
@@ -120,7 +144,7 @@ export class Model {
     // One character of text that arrived without a key of its own.
     typedText(character) {
         this.putBoxText(character);
-        return this.module._quorin_typed_text();
+        return this.wasm.quorin_typed_text();
     }
 
     // A stroke that types nothing by the rules but whose text the browser
@@ -133,7 +157,7 @@ export class Model {
     // VolFactor and Width: the edit of an accepted key, null for a rejected one.
     numericKey(box, code) {
         this.putBoxText(box.text);
-        const edit = this.answer(this.module._quorin_numeric_key(box.anchor, box.caret, code));
+        const edit = this.answer(this.wasm.quorin_numeric_key(box.anchor, box.caret, code));
         return edit.hasText ? edit.text : null;
     }
 
@@ -141,24 +165,24 @@ export class Model {
     // changeFires}; hasText false leaves text and selection exactly.
     materialKey(view, code) {
         this.putBoxText(view.box.text);
-        return this.answer(this.module._quorin_material_key(
+        return this.answer(this.wasm.quorin_material_key(
             view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode, code));
     }
 
     materialUserEdit(edited) {
         this.putBoxText(edited.box.text);
-        return this.answer(this.module._quorin_material_user_edit(
+        return this.answer(this.wasm.quorin_material_user_edit(
             edited.box.anchor, edited.box.caret, edited.selectedEntry, edited.numericMode));
     }
 
     materialChoice(view, index) {
         this.putBoxText(view.box.text);
-        return this.answer(this.module._quorin_material_choice(
+        return this.answer(this.wasm.quorin_material_choice(
             view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode, index));
     }
 
     materialKeyDown(virtualKey, ctrl) {
-        return this.module._quorin_material_key_down(virtualKey, ctrl ? 1 : 0);
+        return this.wasm.quorin_material_key_down(virtualKey, ctrl ? 1 : 0);
     }
 
     // {kind, text}: the result, the invalid-gravity message or the error report.
@@ -166,6 +190,6 @@ export class Model {
         this.putBytes(0, volFactor);
         this.putBytes(1, width);
         this.putBytes(2, material);
-        return this.answerBytes(this.module._quorin_calculate(selectedEntry));
+        return this.answerBytes(this.wasm.quorin_calculate(selectedEntry));
     }
 }
