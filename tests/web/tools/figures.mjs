@@ -99,16 +99,22 @@ async function serveElsewhere(folder) {
 
     const times = { page: [], bare: [] };
     for (let i = 0; i < runs; ++i) {
-        // Alternated, so that whatever else the machine does falls on both.
-        times.page.push(await firstKey(pageServer.url));
-        times.bare.push(await firstKey(bareServer.url));
+        // Alternated, so that whatever else the machine does falls on both,
+        // and each goes first in every other pair: a load right after another
+        // shares the machine with the closing of the one before.
+        const order = i % 2 === 0 ? ['page', 'bare'] : ['bare', 'page'];
+        for (const which of order)
+            times[which].push(await firstKey(which === 'page' ? pageServer.url : bareServer.url));
     }
+    const quartile = (values, q) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) * q)];
     const line = (values) => `median ${median(values).toFixed(1)} ms, ` +
+        `quartiles ${quartile(values, 0.25).toFixed(1)} and ${quartile(values, 0.75).toFixed(1)}, ` +
         `min ${Math.min(...values).toFixed(1)}, max ${Math.max(...values).toFixed(1)}`;
     console.log(`navigation to first key accepted (${runs} cold loads each):`);
     console.log(`  page:                    ${line(times.page)}`);
     console.log(`  same HTML without script: ${line(times.bare)}`);
     console.log(`  ratio of medians: ${(median(times.page) / median(times.bare)).toFixed(2)}`);
+    console.log(`  median of the pairs' ratios: ${median(times.page.map((t, i) => t / times.bare[i])).toFixed(2)}`);
     pageServer.close();
     bareServer.close();
     fs.rmSync(bare, { recursive: true, force: true });
