@@ -56,8 +56,9 @@ const probe = `(() => {
 `;
 
 // A static host as plain as any: files by name, nothing else. With `withProbe`
-// the page's HTML loads the test probe first.
-export function serveFolder(folder, { withProbe = false } = {}) {
+// the page's HTML loads the test probe first; `types` gives other content
+// types by file extension, as some hosts send them.
+export function serveFolder(folder, { withProbe = false, types = {} } = {}) {
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
         if (withProbe && name === probeName) {
@@ -75,7 +76,8 @@ export function serveFolder(folder, { withProbe = false } = {}) {
             response.writeHead(404).end();
             return;
         }
-        const type = contentTypes[path.extname(file)] ?? 'application/octet-stream';
+        const type = types[path.extname(file)] ?? contentTypes[path.extname(file)] ??
+            'application/octet-stream';
         response.writeHead(200, { 'Content-Type': type });
         if (withProbe && path.extname(file) === '.html') {
             response.end(fs.readFileSync(file, 'utf8')

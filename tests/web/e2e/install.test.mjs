@@ -127,6 +127,15 @@ test('with the network cut, every response of a reload comes from the worker', a
     assert.deepEqual(notFromWorker, [], 'responses from the network');
 });
 
+test('a host that sends the model as a plain file still gets a working page', async (t) => {
+    // Such a host is common; the browser then cannot compile the model while
+    // it downloads and must be given the whole file.
+    const server = await serveFolder(pageDir, { withProbe: true, types: { '.wasm': 'application/octet-stream' } });
+    t.after(() => server.close());
+    const page = await openPage(t, { url: server.url });
+    assert.equal(await workedExample(page), '2.04');
+});
+
 // A copy of the page's folder for the test to rebuild under the page, with
 // the harness's probe among its files so that the worker keeps it too, and
 // `writeWorker` to write the folder's worker as the build does.
