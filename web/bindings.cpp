@@ -25,6 +25,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "error_report.h"
 #include "material_edit.h"
@@ -80,19 +81,21 @@ int CharacterCode(std::optional<char> typed) {
     return typed ? static_cast<unsigned char>(*typed) : -1;
 }
 
+// The page puts a box's text before every call that reads it, so the
+// buffer's text moves into the call instead of being copied on each stroke.
 quorin::BoxText Box(int anchor, int caret) {
-    return {boxText, anchor, caret};
+    return {std::move(boxText), anchor, caret};
 }
 
 quorin::MaterialView View(int anchor, int caret, int selectedEntry, int numericMode) {
     return {Box(anchor, caret), selectedEntry, numericMode};
 }
 
-const Answer* Answered(const std::optional<quorin::TextEdit>& edit, int selectedEntry = -1,
+const Answer* Answered(std::optional<quorin::TextEdit> edit, int selectedEntry = -1,
                        int numericMode = 0, bool changeFires = false) {
     answer = {};
     if (edit) {
-        replacement = edit->replacement;
+        replacement = std::move(edit->replacement);
         answer.hasText = 1;
         answer.start = edit->start;
         answer.end = edit->end;
@@ -107,8 +110,8 @@ const Answer* Answered(const std::optional<quorin::TextEdit>& edit, int selected
     return &answer;
 }
 
-const Answer* Answered(const quorin::MaterialEdit& edit) {
-    return Answered(edit.text, edit.selectedEntry, edit.numericMode, edit.changeFires);
+const Answer* Answered(quorin::MaterialEdit edit) {
+    return Answered(std::move(edit.text), edit.selectedEntry, edit.numericMode, edit.changeFires);
 }
 
 const Answer* Calculated(CalculationKind kind, std::string text) {

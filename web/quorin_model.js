@@ -147,11 +147,11 @@ export class Model {
         return this.wasm.quorin_typed_text();
     }
 
-    // A stroke that types nothing by the rules but whose text the browser
-    // would insert all the same (Option+e on a Mac): the boxes drop it.
+    // For a stroke that types nothing by the rules (typedCharacter gave
+    // NO_CHARACTER): whether the browser would insert its text all the same
+    // (Option+e on a Mac), which the boxes drop.
     carriesUntypedText(event) {
-        return this.typedCharacter(event) === NO_CHARACTER &&
-            this.typedText(keyText(event.key)) !== NO_CHARACTER;
+        return this.typedText(keyText(event.key)) !== NO_CHARACTER;
     }
 
     // VolFactor and Width: the edit of an accepted key, null for a rejected one.
