@@ -20,6 +20,12 @@ std::optional<GravityRange> TypedGravityRange(std::string_view text) {
     return GravityRange{low, StoreDouble(ParseFloatText(highText))};
 }
 
+std::optional<std::size_t> CalculationLine(int selectedEntry, std::size_t lineCount) {
+    if (selectedEntry < 0 || static_cast<std::size_t>(selectedEntry) >= lineCount)
+        return std::nullopt;
+    return static_cast<std::size_t>(selectedEntry);
+}
+
 CalculationOutcome CalculateResult(std::string_view volFactorText, std::string_view widthText,
                                    const MaterialChoice& material) {
     using Kind = CalculationOutcome::Kind;

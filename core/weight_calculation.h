@@ -5,6 +5,7 @@
 //   width "100", volume factor ".6", glass 2.50-5.00  -> "Larger than 9,999.9 carats!"
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,5 +45,28 @@ struct CalculationOutcome {
 // FloatOverflowError.
 CalculationOutcome CalculateResult(std::string_view volFactorText, std::string_view widthText,
                                    const MaterialChoice& material);
+
+// The table line a calculation reads: the selected entry's, entry i standing
+// for line i; none when the box has no entry selected, and then the box's
+// text is read. A position outside the list selects nothing.
+//   entry 0 of 203   -> line 0
+//   entry -1 of 203  -> none
+//   entry 203 of 203 -> none
+std::optional<std::size_t> CalculationLine(int selectedEntry, std::size_t lineCount);
+
+// Calculate as the window runs it on its boxes: the selected entry's line,
+// read by lineAt(i), or else the material box's text.
+//   ".300", "8", quartz selected, "Material" shown -> "2.04"
+//   ".300", "8", none selected, "2.66"            -> "2.04"
+template <class LineAt>
+CalculationOutcome CalculateFromBoxes(std::string_view volFactorText, std::string_view widthText,
+                                      int selectedEntry, std::string_view materialText,
+                                      std::size_t lineCount, const LineAt& lineAt) {
+    if (const std::optional<std::size_t> line = CalculationLine(selectedEntry, lineCount)) {
+        const auto lineText = lineAt(*line);  // kept alive for the calculation
+        return CalculateResult(volFactorText, widthText, {true, lineText});
+    }
+    return CalculateResult(volFactorText, widthText, {false, materialText});
+}
 
 }  // namespace quorin

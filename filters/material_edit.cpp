@@ -5,12 +5,12 @@
 
 namespace quorin {
 
-namespace {
-
 MaterialBoxState RulesState(const MaterialView& view) {
     return {JudgedText(view.box.text), SelectionStart(view.box), SelectionLength(view.box),
             view.selectedEntry, view.numericMode};
 }
+
+namespace {
 
 MaterialEdit Decided(const MaterialBoxState& state, std::optional<TextEdit> text,
                      bool changeFires) {
@@ -73,6 +73,12 @@ MaterialEdit DecideMaterialChoice(const MaterialView& view, std::span<const std:
     ChooseMaterialEntry(state, entries, index);
     const int size = static_cast<int>(view.box.text.size());
     return Decided(state, TextEdit{0, size, BoxUnits(state.text), 0, state.selLength}, true);
+}
+
+MaterialEdit DecideClearForm(const MaterialView& view, std::u16string_view startText) {
+    const int size = static_cast<int>(view.box.text.size());
+    const int end = static_cast<int>(startText.size());
+    return {TextEdit{0, size, std::u16string(startText), end, end}, -1, view.numericMode, false};
 }
 
 MaterialView Applied(const MaterialView& view, const MaterialEdit& edit) {

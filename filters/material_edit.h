@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "box_edit.h"
 #include "material_entry.h"
@@ -50,6 +51,17 @@ MaterialEdit DecideMaterialUserEdit(const MaterialView& edited);
 // Choosing entry `index` from the list: ChooseMaterialEntry decides.
 MaterialEdit DecideMaterialChoice(const MaterialView& view, std::span<const std::string> entries,
                                   int index);
+
+// Clear Form: the box shows `startText` with the caret at its end. No entry
+// stays selected, since the box shows none; NumericMode stays as it was. The
+// program set the text, so no change fires.
+//   "quartz 2.66", quartz, NumericMode 1 -> "Material", caret 8, none, NumericMode 1
+MaterialEdit DecideClearForm(const MaterialView& view, std::u16string_view startText);
+
+// The box as the key rules judge it: one byte a unit, the selection from its
+// left end, whichever way it was made.
+//   "quartz 2.66", anchor 11, caret 1 -> "quartz 2.66", selStart 1, selLength 10
+MaterialBoxState RulesState(const MaterialView& view);
 
 // The box once an edit is made (tests and replays; the editions apply edits
 // to their own boxes).

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "number_text.h"
 
@@ -157,6 +158,44 @@ TEST(TypedGravityRange, SplitsAtTheFirstDash) {
     const auto negativeHigh = TypedGravityRange("3--2");
     ASSERT_TRUE(negativeHigh);
     EXPECT_EQ(negativeHigh->high, -2.0);
+}
+
+// Calculate reads the selected entry's table line, or the box's text when no
+// entry of the list is selected; a position outside the list reads no line.
+TEST(CalculateFromBoxes, TakesTheSelectedEntryOrElseTheTypedText) {
+    constexpr int Quartz = 142;
+    struct Case {
+        const char* name;
+        int selectedEntry;
+        const char* typed;
+        Kind kind;
+        const char* text;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"entry read, shown text ignored",    Quartz, "Material", Kind::ResultText,     "2.04"},
+        {"no entry: the typed gravity",       -1,     "2.66",     Kind::ResultText,     "2.04"},
+        {"no entry, no gravity",              -1,     "Material", Kind::InvalidGravity, ""},
+        {"first entry",                       0,      "2.66",     Kind::ResultText,     "2.33 - 2.38"},
+        {"last entry",                        202,    "2.66",     Kind::ResultText,     "2.57"},
+        {"past the list: the typed gravity",  203,    "2.66",     Kind::ResultText,     "2.04"},
+        {"below -1: the typed gravity",       -2,     "2.66",     Kind::ResultText,     "2.04"},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        std::vector<std::size_t> read;
+        const CalculationOutcome outcome = CalculateFromBoxes(
+            ".300", "8", c.selectedEntry, c.typed, MaterialCount, [&read](std::size_t line) {
+                read.push_back(line);
+                return std::string(MaterialTable().at(line));
+            });
+        EXPECT_EQ(outcome.kind, c.kind) << c.name;
+        EXPECT_EQ(outcome.text, c.text) << c.name;
+        const bool inList = c.selectedEntry >= 0 && c.selectedEntry < static_cast<int>(MaterialCount);
+        EXPECT_EQ(read, inList ? std::vector<std::size_t>{static_cast<std::size_t>(c.selectedEntry)}
+                               : std::vector<std::size_t>{})
+            << c.name;
+    }
 }
 
 }  // namespace

@@ -165,6 +165,58 @@ TEST(DecideMaterialChoice, PutsTheEntryInWhollySelected) {
     }
 }
 
+// Clear Form sets the text itself: whatever the box held and however it was
+// selected, the start text with the caret at its end and no entry, and
+// NumericMode as it was; nothing the user did, so no change handler.
+TEST(DecideClearForm, ShowsTheStartTextWithNoEntry) {
+    struct Case {
+        const char* name;
+        MaterialView view;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"a completed entry",               {{u"quartz 2.66", 1, 11}, Quartz, 0}},
+        {"a gravity, NumericMode stays 1",  {{u"3.5 - 4", 7, 7}, NoEntry, 1}},
+        {"empty",                           {{u"", 0, 0}, NoEntry, 0}},
+        {"a gem, selected backwards",       {{u"a" + Gem + u"bc", 5, 1}, Quartz, 1}},
+        {"the start text itself, selected", {{u"Material", 8, 0}, NoEntry, 0}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const MaterialEdit decided = DecideClearForm(c.view, u"Material");
+        const int size = static_cast<int>(c.view.box.text.size());
+        EXPECT_EQ(decided.text, (TextEdit{0, size, u"Material", 8, 8})) << c.name;
+        EXPECT_EQ(decided.selectedEntry, NoEntry) << c.name;
+        EXPECT_EQ(decided.numericMode, c.view.numericMode) << c.name;
+        EXPECT_FALSE(decided.changeFires) << c.name;
+    }
+}
+
+// The key rules count bytes from the selection's left end; the box keeps a
+// direction and UTF-16 units.
+TEST(RulesState, ReadsTheBoxAsTheKeyRulesDo) {
+    struct Case {
+        const char* name;
+        MaterialView view;
+        MaterialBoxState rules;
+    };
+    // clang-format off
+    const Case cases[] = {
+        {"selected forwards",  {{u"quartz 2.66", 1, 11}, Quartz, 0},  {"quartz 2.66", 1, 10, Quartz, 0}},
+        {"selected backwards", {{u"quartz 2.66", 11, 1}, Quartz, 0},  {"quartz 2.66", 1, 10, Quartz, 0}},
+        {"a caret alone",      {{u"3.5", 2, 2}, NoEntry, 1},          {"3.5", 2, 0, NoEntry, 1}},
+    };
+    // clang-format on
+    for (const Case& c : cases) {
+        const MaterialBoxState rules = RulesState(c.view);
+        EXPECT_EQ(rules.text, c.rules.text) << c.name;
+        EXPECT_EQ(rules.selStart, c.rules.selStart) << c.name;
+        EXPECT_EQ(rules.selLength, c.rules.selLength) << c.name;
+        EXPECT_EQ(rules.selectedEntry, c.rules.selectedEntry) << c.name;
+        EXPECT_EQ(rules.numericMode, c.rules.numericMode) << c.name;
+    }
+}
+
 // The session: '1', '2', Shift+Left, 'x', Shift+Right, '5' gives
 // "125" only when the refused 'x' leaves the selection backwards.
 TEST(DecideMaterialKey, ARefusedKeyLeavesTheNextKeyWhereTheUserPutIt) {
@@ -214,8 +266,7 @@ TEST(DecideMaterialKey, RandomSessionsAgreeWithTheRulesAndKeepOtherText) {
             }
             const char key = static_cast<char>(
                 keys[static_cast<std::size_t>(below(static_cast<int>(keys.size())))]);
-            MaterialBoxState rules{JudgedText(view.box.text), SelectionStart(view.box),
-                                   SelectionLength(view.box), view.selectedEntry, view.numericMode};
+            MaterialBoxState rules = RulesState(view);
             if (key == Backspace) {
                 const TextEdit removed = BackspaceEdit(view.box);
                 rules.selStart = removed.start, rules.selLength = removed.end - removed.start;
