@@ -7,6 +7,11 @@
 //
 // The text a platform reports with Ctrl is not trusted (a synthetic Ctrl+C
 // carries "c"), so control characters come from the key and the modifiers.
+//
+// Whether a stroke that types nothing here would still put its text in a box
+// (Alt+E in a QLineEdit, Option+E in a browser) stays with each edition
+// (CarriesUntypedText in ui/, carriesUntypedText in the page): only the
+// toolkit knows what it would insert and what it counts as printable.
 #pragma once
 
 #include <optional>

@@ -15,6 +15,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <initializer_list>
 #include <string>
 
@@ -307,16 +308,13 @@ void TQuorin::FormCreate(QObject* /*Sender*/) {
 }
 
 void TQuorin::CalculateClick(QObject* /*Sender*/) {
-    const std::string volFactor = VolFactor->text().toStdString();
-    const std::string width = Width->text().toStdString();
-    // Entry i of the list stands for line i of the material table.
-    const int entry = Material->currentIndex();
-    const std::string material =
-        entry >= 0 ? MaterialInfo->document()->findBlockByNumber(entry).text().toStdString()
-                   : Material->lineEdit()->text().toStdString();
-
-    const quorin::CalculationOutcome outcome =
-        quorin::CalculateResult(volFactor, width, {entry >= 0, material});
+    const QTextDocument* table = MaterialInfo->document();
+    const quorin::CalculationOutcome outcome = quorin::CalculateFromBoxes(
+        VolFactor->text().toStdString(), Width->text().toStdString(), Material->currentIndex(),
+        Material->lineEdit()->text().toStdString(), static_cast<std::size_t>(table->blockCount()),
+        [table](std::size_t line) {
+            return table->findBlockByNumber(static_cast<int>(line)).text().toStdString();
+        });
     switch (outcome.kind) {
         case quorin::CalculationOutcome::Kind::NothingToDo:
             break;
@@ -336,9 +334,8 @@ void TQuorin::ClearFormClick(QObject* /*Sender*/) {
     Width->setText(QString::fromUtf8(fm::Width.text));
     Result->setText(tr(fm::Result.text));
     // The box shows no entry now, so none stays selected for the next
-    // calculation. NumericMode stays as it was.
-    Material->clearSelectedEntry();
-    Material->setEditText(tr(fm::Material.text));
+    // calculation.
+    Material->clearForm(tr(fm::Material.text));
 }
 
 void TQuorin::About1Click(QObject* /*Sender*/) {

@@ -98,9 +98,19 @@ quorin::MaterialView MaterialBox::materialView() const {
 }
 
 quorin::MaterialBoxState MaterialBox::state() const {
-    const quorin::MaterialView shown = materialView();
-    return {quorin::JudgedText(shown.box.text), quorin::SelectionStart(shown.box),
-            quorin::SelectionLength(shown.box), shown.selectedEntry, shown.numericMode};
+    return quorin::RulesState(materialView());
+}
+
+void MaterialBox::clearForm(const QString& startText) {
+    const quorin::MaterialEdit decided =
+        quorin::DecideClearForm(materialView(), startText.toStdU16String());
+    if (decided.selectedEntry == -1) clearSelectedEntry();
+    numericMode_ = decided.numericMode;
+    // Set even where the text is the same: setting it also empties the undo
+    // history, so the box is as at start.
+    QLineEdit* edit = lineEdit();
+    edit->setText(QString::fromStdU16String(decided.text->replacement));
+    edit->setSelection(decided.text->anchor, decided.text->caret - decided.text->anchor);
 }
 
 void MaterialBox::userEdited() {

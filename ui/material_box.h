@@ -40,6 +40,10 @@ public:
     // they are; no text change is reported.
     void clearSelectedEntry();
 
+    // Clear Form's reset: the start text with no entry selected; NumericMode
+    // stays as it was.
+    void clearForm(const QString& startText);
+
     // The box as the model reads it: text, selection with its direction,
     // selected entry and NumericMode.
     quorin::MaterialView materialView() const;
