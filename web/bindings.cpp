@@ -197,6 +197,13 @@ EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_choice(int anchor, int caret,
                                                  quorin::MaterialEntries(), index));
 }
 
+// Clear Form's reset of the box to its start text, ASCII in slot 0.
+EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_clear_form(int anchor, int caret,
+                                                              int selectedEntry, int numericMode) {
+    return Answered(quorin::DecideClearForm(View(anchor, caret, selectedEntry, numericMode),
+                                            quorin::BoxUnits(bytes[0])));
+}
+
 EMSCRIPTEN_KEEPALIVE int quorin_material_key_down(int virtualKey, int ctrlHeld) {
     return static_cast<int>(quorin::MaterialKeyDown(virtualKey, ctrlHeld != 0));
 }
@@ -207,14 +214,9 @@ EMSCRIPTEN_KEEPALIVE int quorin_material_key_down(int virtualKey, int ctrlHeld) 
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_calculate(int selectedEntry) {
     using Kind = quorin::CalculationOutcome::Kind;
     try {
-        // Entry i of the list stands for line i of the material table.
-        const bool hasEntry =
-            selectedEntry >= 0 && selectedEntry < static_cast<int>(quorin::MaterialCount);
-        const std::string material =
-            hasEntry ? std::string(quorin::MaterialTable()[static_cast<std::size_t>(selectedEntry)])
-                     : bytes[2];
-        const quorin::CalculationOutcome outcome =
-            quorin::CalculateResult(bytes[0], bytes[1], {hasEntry, material});
+        const quorin::CalculationOutcome outcome = quorin::CalculateFromBoxes(
+            bytes[0], bytes[1], selectedEntry, bytes[2], quorin::MaterialCount,
+            [](std::size_t line) { return quorin::MaterialTable()[line]; });
         switch (outcome.kind) {
             case Kind::NothingToDo:
                 return Calculated(NothingToDo, {});

@@ -91,8 +91,8 @@ export class MainWindow {
         this.Width.value = StartTexts.Width;
         this.Result.value = StartTexts.Result;
         // The box shows no entry now, so none stays selected for the next
-        // calculation. NumericMode stays as it was.
-        this.Material.showText(StartTexts.Material);
+        // calculation.
+        this.Material.clearForm(StartTexts.Material);
     }
 
     // The thousands separator is the group separator of the browser's first

@@ -67,11 +67,10 @@ export class MaterialBox {
         this.apply(this.model.materialChoice(this.view(), index));
     }
 
-    // Clear Form: the text shown with no entry selected; NumericMode stays.
-    showText(text) {
-        this.list.markSelected(this.selectedEntry, NO_ENTRY);
-        this.selectedEntry = NO_ENTRY;
-        this.box.value = text;
+    // Clear Form: the start text shown with no entry selected; NumericMode
+    // stays.
+    clearForm(startText) {
+        this.apply(this.model.materialClearForm(this.view(), startText));
     }
 
     finishClipboardKey() {

@@ -181,6 +181,14 @@ export class Model {
             view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode, index));
     }
 
+    // Clear Form: the box's start text with no entry selected.
+    materialClearForm(view, startText) {
+        this.putBoxText(view.box.text);
+        this.putBytes(0, startText);
+        return this.answer(this.wasm.quorin_material_clear_form(
+            view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode));
+    }
+
     materialKeyDown(virtualKey, ctrl) {
         return this.wasm.quorin_material_key_down(virtualKey, ctrl ? 1 : 0);
     }
