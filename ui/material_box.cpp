@@ -1,6 +1,9 @@
 #include "material_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -35,6 +38,36 @@ void Restore(QLineEdit* edit, const EditState& state) {
     }
 }
 
+// Keys typed right after Enter chose an entry can still reach the list: the
+// X server sends them to the popup while it holds the keyboard, and Qt's
+// X11 platform keeps handing them to the popup's window until the main
+// window's focus-in event arrives, by which time the list is closed. The
+// closed list's view would take them (End moves its current row) and the
+// box would never see them; they go to the box instead, as every key after
+// the list closes does.
+class ClosedListKeys : public QObject {
+public:
+    ClosedListKeys(QComboBox* box, QObject* parent) : QObject(parent), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                break;
+            default:
+                return false;
+        }
+        if (static_cast<QWidget*>(watched)->isVisible()) return false;
+        QCoreApplication::sendEvent(box_, event);
+        return true;
+    }
+
+private:
+    QComboBox* box_;
+};
+
 }  // namespace
 
 quorin::BoxText BoxTextOf(const QLineEdit* edit) {
@@ -60,6 +93,15 @@ MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     connect(edit, &QLineEdit::textEdited, this, Guarded([this] { userEdited(); }));
     connect(this, &QComboBox::activated, this,
             [this](int index) { RunGuarded([this, index] { chosen(index); }); });
+}
+
+void MaterialBox::showPopup() {
+    // The list's view is made with the first drop-down, not at start-up.
+    if (!closedListKeys_) {
+        closedListKeys_ = new ClosedListKeys(this, this);
+        view()->installEventFilter(closedListKeys_);
+    }
+    QComboBox::showPopup();
 }
 
 void MaterialBox::addEntries(const QStringList& entries) {

@@ -55,6 +55,9 @@ public:
     //   then 'u'            -> "qu[artz 2.66]", quartz; none
     bool carryOut(const quorin::MaterialKeyEdit& decided);
 
+    // Keys that reach the list after it closed go on to the box.
+    void showPopup() override;
+
 private:
     // The line edit changed its text itself: the model's user-edit rule.
     void userEdited();
@@ -69,4 +72,5 @@ private:
     void reportChange();
 
     int numericMode_ = 0;
+    QObject* closedListKeys_ = nullptr;  // on the list's view once it exists
 };
