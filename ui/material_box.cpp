@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <limits>
 
 #include "guard.h"
 #include "window_facts.h"
@@ -78,6 +79,10 @@ quorin::BoxText BoxTextOf(const QLineEdit* edit) {
     return {edit->text().toStdU16String(), anchor, caret};
 }
 
+void RemoveLengthLimit(QLineEdit* edit) {
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
 MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setCompleter(nullptr);
@@ -85,6 +90,7 @@ MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     setMaxVisibleItems(facts::mainwindow::VisibleEntries);
 
     QLineEdit* edit = lineEdit();
+    RemoveLengthLimit(edit);
     // On editing finished (Enter, focus leaving) Qt makes the entry whose text
     // equals the box's text current; here only the list chooses an entry.
     QObject::disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
