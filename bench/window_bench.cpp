@@ -32,9 +32,9 @@ QString LongTextEndingIn(const QString& filler, const QString& tail) {
     return text + tail;
 }
 
+// Handles what is pending, the window's repaint of what changed included.
 void Settle() {
     QCoreApplication::processEvents();
-    Window->repaint();
 }
 
 // The start texts, then the given box's text.
@@ -58,15 +58,15 @@ void SetUp(QWidget* box, const QString& text, int numericMode = 0) {
 }
 
 // A key at the end of the long text and Backspace after it, in turns, so that
-// the text keeps its length; each counts as one stroke.
+// the text keeps its length; each counts as one stroke. A refused key alone.
 void KeyStroke(benchmark::State& state, QWidget* box, const QString& text, Qt::Key key,
-               int numericMode = 0) {
+               int numericMode = 0, bool refused = false) {
     SetUp(box, text, numericMode);
     bool typed = false;
     for (auto _ : state) {
         QTest::keyClick(box, typed ? Qt::Key_Backspace : key);
         Settle();
-        typed = !typed;
+        typed = !typed && !refused;
     }
 }
 
@@ -86,7 +86,7 @@ void BM_KeyStroke_MaterialGravity(benchmark::State& state) {
 // A name (NumericMode 0): the list is searched for the whole text and the letter refused.
 void BM_KeyStroke_MaterialName(benchmark::State& state) {
     KeyStroke(state, Window->Material, LongTextEndingIn(QStringLiteral("quartz "), QString()),
-              Qt::Key_Q);
+              Qt::Key_Q, 0, true);
 }
 void BM_KeyStroke_Result(benchmark::State& state) {
     KeyStroke(state, Window->Result, LongTextEndingIn(QStringLiteral("1234567890"), QString()),
