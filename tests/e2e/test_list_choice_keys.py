@@ -50,8 +50,7 @@ def keys_right_after_a_list_choice_all_land(desk):
         desk.set_text(material, "")
         desk.wait_for_text(material, "")
         desk.xdotool("key", "--clearmodifiers", "--delay", KEY_DELAY_MS, *SEQUENCE)
-        # The last key has been handled once the text stops changing; the
-        # list must be closed by then, or the keys went to it.
+        # Enter closes the list; the keys after it are judged by the text.
         desk.wait(lambda: not has_state(window.material_list, pyatspi.STATE_SHOWING),
                   "the material list to close")
         expected = chosen_entry(window)[:-1]
