@@ -51,6 +51,7 @@ QLineEdit* AddEditBox(QWidget* parent, const char* name, const QString& accessib
     box->setObjectName(QLatin1String(name));
     box->setAccessibleName(accessibleName);
     box->setGeometry(Scale()(place));
+    RemoveLengthLimit(box);
     return box;
 }
 

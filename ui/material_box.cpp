@@ -1,8 +1,12 @@
 #include "material_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <limits>
 
 #include "guard.h"
 #include "window_facts.h"
@@ -35,6 +39,36 @@ void Restore(QLineEdit* edit, const EditState& state) {
     }
 }
 
+// Keys typed right after Enter chose an entry can still reach the list: the
+// X server sends them to the popup while it holds the keyboard, and Qt's
+// X11 platform keeps handing them to the popup's window until the main
+// window's focus-in event arrives, by which time the list is closed. The
+// closed list's view would take them (End moves its current row) and the
+// box would never see them; they go to the box instead, as every key after
+// the list closes does.
+class ClosedListKeys : public QObject {
+public:
+    ClosedListKeys(QComboBox* box, QObject* parent) : QObject(parent), box_(box) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+            case QEvent::ShortcutOverride:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+                break;
+            default:
+                return false;
+        }
+        if (static_cast<QWidget*>(watched)->isVisible()) return false;
+        QCoreApplication::sendEvent(box_, event);
+        return true;
+    }
+
+private:
+    QComboBox* box_;
+};
+
 }  // namespace
 
 quorin::BoxText BoxTextOf(const QLineEdit* edit) {
@@ -45,6 +79,10 @@ quorin::BoxText BoxTextOf(const QLineEdit* edit) {
     return {edit->text().toStdU16String(), anchor, caret};
 }
 
+void RemoveLengthLimit(QLineEdit* edit) {
+    edit->setMaxLength(std::numeric_limits<int>::max());
+}
+
 MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setCompleter(nullptr);
@@ -52,6 +90,7 @@ MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     setMaxVisibleItems(facts::mainwindow::VisibleEntries);
 
     QLineEdit* edit = lineEdit();
+    RemoveLengthLimit(edit);
     // On editing finished (Enter, focus leaving) Qt makes the entry whose text
     // equals the box's text current; here only the list chooses an entry.
     QObject::disconnect(edit, &QLineEdit::editingFinished, this, nullptr);
@@ -60,6 +99,15 @@ MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     connect(edit, &QLineEdit::textEdited, this, Guarded([this] { userEdited(); }));
     connect(this, &QComboBox::activated, this,
             [this](int index) { RunGuarded([this, index] { chosen(index); }); });
+}
+
+void MaterialBox::showPopup() {
+    // The list's view is made with the first drop-down, not at start-up.
+    if (!closedListKeys_) {
+        closedListKeys_ = new ClosedListKeys(this, this);
+        view()->installEventFilter(closedListKeys_);
+    }
+    QComboBox::showPopup();
 }
 
 void MaterialBox::addEntries(const QStringList& entries) {

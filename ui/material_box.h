@@ -22,12 +22,16 @@ class QLineEdit;
 // positions, the caret at the user's end of the selection.
 quorin::BoxText BoxTextOf(const QLineEdit* edit);
 
+// The boxes have no length limit: a line edit otherwise cuts what is pasted
+// or typed beyond 32,767 characters, without a sign.
+void RemoveLengthLimit(QLineEdit* edit);
+
 class MaterialBox : public QComboBox {
     Q_OBJECT
 
 public:
-    // Editable, no completer of Qt's own, Enter never adds an entry, 8 entries
-    // visible in the drop-down, NumericMode 0.
+    // Editable, no completer of Qt's own, no length limit, Enter never adds an
+    // entry, 8 entries visible in the drop-down, NumericMode 0.
     explicit MaterialBox(QWidget* parent = nullptr);
 
     int numericMode() const { return numericMode_; }
@@ -59,6 +63,9 @@ public:
     //   then 'u'            -> "qu[artz 2.66]", quartz; none
     bool carryOut(const quorin::MaterialKeyEdit& decided);
 
+    // Keys that reach the list after it closed go on to the box.
+    void showPopup() override;
+
 private:
     // The line edit changed its text itself: the model's user-edit rule.
     void userEdited();
@@ -73,4 +80,5 @@ private:
     void reportChange();
 
     int numericMode_ = 0;
+    QObject* closedListKeys_ = nullptr;  // on the list's view once it exists
 };

@@ -2,6 +2,7 @@
 // entries chosen from the drop-down list with the mouse, buttons clicked.
 // Every message that appears is recorded and closed by the dialog watcher.
 #include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -84,6 +85,8 @@ private slots:
     void enterPressesTheFocusedButton_data();
     void enterPressesTheFocusedButton();
     void upAndDownChooseEntries();
+    void pasteKeepsAMillionCharacters_data();
+    void pasteKeepsAMillionCharacters();
     void editingClearsSelectedEntry_data();
     void editingClearsSelectedEntry();
 
@@ -703,6 +706,48 @@ void TQuorinTest::upAndDownChooseEntries() {
     typeInto(window->VolFactor, QStringLiteral(".2"));
     calculate();
     QCOMPARE(window->Result->text(), QStringLiteral("3.00 - 3.44"));
+}
+
+void TQuorinTest::pasteKeepsAMillionCharacters_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("keyAfter");  // typed at the end once the text is in
+    QTest::addColumn<int>("sizeAfter");
+    QTest::addColumn<QString>("endAfter");
+    // The pasted text ends "...7890".
+    // clang-format off
+    QTest::newRow("volume factor takes a digit after it") << "VolFactor" << int(Qt::Key_5)         << 1'000'001 << "8905";
+    QTest::newRow("width takes a digit after it")         << "Width"     << int(Qt::Key_5)         << 1'000'001 << "8905";
+    QTest::newRow("material takes a backspace after it")  << "Material"  << int(Qt::Key_Backspace) <<   999'999 << "6789";
+    QTest::newRow("result takes a letter after it")       << "Result"    << int(Qt::Key_X)         << 1'000'001 << "890x";
+    // clang-format on
+}
+
+// A million characters pasted with Shift+Insert over a box's whole text stay
+// whole, and the box still takes a key after them.
+void TQuorinTest::pasteKeepsAMillionCharacters() {
+    QFETCH(QString, box);
+    QFETCH(int, keyAfter);
+    QFETCH(int, sizeAfter);
+    QFETCH(QString, endAfter);
+    QString million;
+    million.reserve(1'000'000);
+    while (million.size() < 1'000'000) million += QStringLiteral("1234567890");
+    QApplication::clipboard()->setText(million);
+
+    QWidget* target = window->findChild<QWidget*>(box);
+    target->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(BoxOf(QApplication::focusWidget()), target);
+    QLineEdit* field = TextFieldOf(target);
+    field->selectAll();
+    QTest::keyClick(target, Qt::Key_Insert, Qt::ShiftModifier);
+    // Compared by size first: a failed comparison of the whole text would
+    // print a million characters.
+    QCOMPARE(field->text().size(), million.size());
+    QVERIFY(field->text() == million);
+
+    QTest::keyClick(target, Qt::Key(keyAfter));
+    QCOMPARE(field->text().size(), sizeAfter);
+    QCOMPARE(field->text().right(endAfter.size()), endAfter);
 }
 
 void TQuorinTest::editingClearsSelectedEntry_data() {
