@@ -56,9 +56,13 @@ export class MainWindow {
         });
     }
 
+    // The page starts with every control disabled, drawn so under a wait
+    // cursor, so that nothing typed or clicked before the model is there
+    // goes unnoticed.
     enable() {
-        for (const control of document.querySelectorAll('#ClientArea [disabled], #Material [disabled]'))
+        for (const control of document.querySelectorAll('#Quorin [disabled]'))
             control.disabled = false;
+        $('ClientArea').removeAttribute('aria-busy');
         // The first control in tab order, entered as by the keyboard: its
         // whole text selected, so that typing replaces it.
         this.VolFactor.focus();
