@@ -9,7 +9,7 @@ import { openMailLinksBeside } from './about_links.js';
 import { MessageWindow } from './dialogs.js';
 import { keepOfflineCopy } from './install.js';
 import { MainWindow } from './main_window.js';
-import { keepBoxesAcrossHistory } from './page_lifecycle.js';
+import { keepWindowAcrossHistory } from './page_lifecycle.js';
 import { Model } from './quorin_model.js';
 import { fitPage } from './scale.js';
 import { cannotStart, StartFailure } from './start_failure.js';
@@ -41,7 +41,7 @@ async function start() {
         showPlainMessage: (text) => plainMessage.showText(text),
         reportError: (text) => errorReport.showText(text),
     });
-    keepBoxesAcrossHistory([main.VolFactor, main.Width, main.Material.box, main.Result]);
+    keepWindowAcrossHistory(main);
     openMailLinksBeside(document.getElementById('AboutBox'));
     keepOfflineCopy();
 }
