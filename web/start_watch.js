@@ -15,6 +15,7 @@
         function open() {
             var dialog = document.getElementById('ErrorReport');
             var ok = dialog.querySelector('.ok');
+            document.getElementById('ClientArea').removeAttribute('aria-busy');
             document.getElementById('ErrorReportText').textContent =
                 'Quorin cannot start: ' + what + ' Reload the page to try again.';
             ok.onclick = dialog.querySelector('.close-button').onclick = function () { dialog.close(); };

@@ -138,6 +138,8 @@ test('a page that cannot start says what failed in the window, and its boxes sta
             assert.deepEqual(state, [['.000', true], ['', true], ['Material', true], ['Result', true]],
                              `${name}: every box as the page drew it, taking no input`);
             assert.equal(await page.evaluate(() => document.documentElement.dataset.ready), undefined);
+            assert.equal(await page.locator('#ClientArea').getAttribute('aria-busy'), null,
+                         `${name}: assistive technology no longer told to wait`);
             assert.notEqual(await page.locator('#ClientArea').evaluate((a) => getComputedStyle(a).cursor), 'wait',
                             `${name}: no wait cursor once the start has failed`);
         });
