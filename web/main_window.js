@@ -2,6 +2,7 @@
 // order, Calculate and Clear Form, as ui/Unit1 builds the desktop's.
 import { AboutBox } from './dialogs.js';
 import { MaterialBox } from './material_box.js';
+import { NO_ENTRY } from './material_list.js';
 import { MainMenu } from './menu.js';
 import { NumericBox } from './numeric_box.js';
 import { followThousandsSeparator } from './page_languages.js';
@@ -56,14 +57,77 @@ export class MainWindow {
         });
     }
 
+    // The page starts with every control disabled, drawn so under a wait
+    // cursor, so that nothing typed or clicked before the model is there
+    // goes unnoticed.
     enable() {
-        for (const control of document.querySelectorAll('#ClientArea [disabled], #Material [disabled]'))
+        for (const control of document.querySelectorAll('#Quorin [disabled]'))
             control.disabled = false;
+        $('ClientArea').removeAttribute('aria-busy');
         // The first control in tab order, entered as by the keyboard: its
         // whole text selected, so that typing replaces it.
         this.VolFactor.focus();
         this.VolFactor.select();
         document.documentElement.dataset.ready = 'true';
+    }
+
+    // The window as the user left it: every box's text and selection with
+    // its direction, the control with the focus, the material box's selected
+    // entry and NumericMode. Plain values, for session storage.
+    state() {
+        const focused = this.controls().indexOf(document.activeElement);
+        return {
+            boxes: this.boxes().map((box) => ({
+                text: box.value, start: box.selectionStart, end: box.selectionEnd,
+                direction: box.selectionDirection,
+            })),
+            focused: focused < 0 ? null : focused,
+            selectedEntry: this.Material.selectedEntry,
+            numericMode: this.Material.numericMode,
+        };
+    }
+
+    // Puts back a state() of this window; false, with nothing changed, for
+    // one that does not fit it (a stored state from another build).
+    restore(state) {
+        const boxes = this.boxes();
+        const fits = state && Array.isArray(state.boxes) && state.boxes.length === boxes.length
+            && state.boxes.every((kept) => typeof kept?.text === 'string'
+                                 && Number.isInteger(kept.start) && Number.isInteger(kept.end)
+                                 && kept.start >= 0 && kept.start <= kept.end && kept.end <= kept.text.length)
+            && (state.focused === null || this.controls()[state.focused] !== undefined)
+            && Number.isInteger(state.selectedEntry) && state.selectedEntry >= NO_ENTRY
+            && state.selectedEntry < this.Material.list.count && [0, 1].includes(state.numericMode);
+        if (!fits) return false;
+        boxes.forEach((box, i) => {
+            const { text, start, end, direction } = state.boxes[i];
+            if (box.value !== text) box.value = text;
+            box.setSelectionRange(start, end, direction === 'backward' ? 'backward' : 'forward');
+        });
+        this.Material.restoreChoice(state.selectedEntry, state.numericMode);
+        const focused = this.controls()[state.focused];
+        if (focused && focused !== document.activeElement) {
+            focused.focus();
+            // Focus may select a box's whole text where the engine does so.
+            const box = boxes.indexOf(focused);
+            if (box >= 0) {
+                const { start, end, direction } = state.boxes[box];
+                focused.setSelectionRange(start, end, direction === 'backward' ? 'backward' : 'forward');
+            }
+        } else if (!focused) {
+            document.activeElement?.blur();
+        }
+        return true;
+    }
+
+    // The boxes whose texts are the window's state, and the controls in tab
+    // order.
+    boxes() {
+        return [this.VolFactor, this.Width, this.Material.box, this.Result];
+    }
+
+    controls() {
+        return [this.VolFactor, this.Width, this.Material.box, this.Calculate, this.ClearForm, this.Result];
     }
 
     CalculateClick() {

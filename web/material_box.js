@@ -73,6 +73,11 @@ export class MaterialBox {
         this.apply(this.model.materialClearForm(this.view(), startText));
     }
 
+    // The entry and NumericMode as they stood when the window was left.
+    restoreChoice(selectedEntry, numericMode) {
+        this.apply({ hasText: false, selectedEntry, numericMode, changeFires: false });
+    }
+
     finishClipboardKey() {
         if (this.pendingClipboardKey === null) return;
         const typed = this.pendingClipboardKey;

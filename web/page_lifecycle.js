@@ -1,35 +1,72 @@
-// The window's boxes across the browser's back-forward cache.
+// The window as the user left it, when Back or Forward brings the page back.
 //
-// A page that comes back from the cache keeps its script state: the
-// selected entry, NumericMode, the key rules' view of every box. WebKit
-// empties a box that takes no autocompletion when it restores such a page
-// (in a task of its own, after pageshow), so the boxes would no longer say
-// what the window's state says (an empty Width: Calculate does nothing and
-// the old result stays). The boxes are written back as they stood when the
-// page was left, at pageshow and once more after the browser's own tasks.
+// From the back-forward cache the page keeps its script state: the selected
+// entry, NumericMode, the key rules' view of every box. WebKit empties a box
+// that takes no autocompletion when it restores such a page (in a task of
+// its own, after pageshow), so the boxes would no longer say what the
+// window's state says (an empty Width: Calculate does nothing and the old
+// result stays). The window is put back as it was left at pageshow and once
+// more after the browser's own tasks.
+//
+// Without that cache (Firefox for a page sent with no-store, Chromium when
+// it cannot keep a page), Back loads the page afresh. The window's state is
+// kept for it in the tab's session storage, under the history entry's own
+// key, whenever the page is hidden, and put back when a load is a Back or
+// Forward to that entry. A reload or a new visit starts as the window starts.
 
-// `boxes`: the text boxes whose texts belong to the window's state.
-export function keepBoxesAcrossHistory(boxes) {
+const storagePrefix = 'quorin-window:';
+
+// The current history entry's key, given to it on its first load; the
+// browser keeps it with the entry across loads of it.
+function entryKey() {
+    const kept = history.state?.quorinEntry;
+    if (typeof kept === 'string') return kept;
+    const key = `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
+    history.replaceState({ ...(history.state ?? {}), quorinEntry: key }, '');
+    return key;
+}
+
+function cameBackOrForward() {
+    const navigation = performance.getEntriesByType?.('navigation')[0];
+    return navigation ? navigation.type === 'back_forward'
+        : performance.navigation?.type === 2;
+}
+
+// Session storage may be off or full: the window then simply starts afresh.
+function store(key, state) {
+    try {
+        sessionStorage.setItem(key, JSON.stringify(state));
+    } catch {
+        try { sessionStorage.removeItem(key); } catch { /* no storage at all */ }
+    }
+}
+
+function stored(key) {
+    try {
+        return JSON.parse(sessionStorage.getItem(key));
+    } catch {
+        return null;
+    }
+}
+
+// `main`: the main window, with state() and restore(state).
+export function keepWindowAcrossHistory(main) {
+    const key = storagePrefix + entryKey();
+    if (cameBackOrForward()) main.restore(stored(key));
+
     let left = null;
-    window.addEventListener('pagehide', (event) => {
-        if (!event.persisted) return;
-        left = boxes.map((box) => ({
-            box, text: box.value, start: box.selectionStart, end: box.selectionEnd,
-            direction: box.selectionDirection, focused: box === document.activeElement,
-        }));
+    const leave = () => {
+        left = main.state();
+        store(key, left);
+    };
+    window.addEventListener('pagehide', leave);
+    document.addEventListener('visibilitychange', () => {
+        if (document.visibilityState === 'hidden') leave();
     });
     window.addEventListener('pageshow', (event) => {
         if (!event.persisted || !left) return;
         const kept = left;
-        left = null;
-        const writeBack = () => {
-            for (const { box, text, start, end, direction, focused } of kept) {
-                if (box.value === text) continue;
-                box.value = text;
-                if (focused) box.setSelectionRange(start, end, direction);
-            }
-        };
-        writeBack();
-        setTimeout(writeBack, 0);
+        main.restore(kept);
+        setTimeout(() => main.restore(kept), 0);
     });
 }

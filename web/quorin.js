@@ -9,28 +9,39 @@ import { openMailLinksBeside } from './about_links.js';
 import { MessageWindow } from './dialogs.js';
 import { keepOfflineCopy } from './install.js';
 import { MainWindow } from './main_window.js';
-import { keepBoxesAcrossHistory } from './page_lifecycle.js';
+import { keepWindowAcrossHistory } from './page_lifecycle.js';
 import { Model } from './quorin_model.js';
 import { fitPage } from './scale.js';
+import { cannotStart, StartFailure } from './start_failure.js';
 
 // The page loads this script asynchronously: the model is fetched and
 // compiled while the rest of the HTML is parsed and the style sheets load,
 // and the window takes input as soon as both the model and its controls are
-// there.
+// there. Until then the controls are drawn disabled under a wait cursor; a
+// start that fails says so in the window and leaves them so.
 async function start() {
-    const loading = Model.load();
+    if (typeof WebAssembly !== 'object') {
+        cannotStart('this browser does not run WebAssembly, which Quorin needs '
+                    + '(it may be turned off in the browser\'s settings).');
+        return;
+    }
+    const loading = Model.load().then((model) => ({ model }), (error) => ({ error }));
     if (document.readyState === 'loading')
         await new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }));
     fitPage();
     window.addEventListener('resize', fitPage);
-    const model = await loading;
+    const { model, error } = await loading;
+    if (error) {
+        cannotStart(error instanceof StartFailure ? error.message : `its script failed (${error}).`);
+        return;
+    }
     const plainMessage = new MessageWindow(document.getElementById('PlainMessage'));
     const errorReport = new MessageWindow(document.getElementById('ErrorReport'));
     const main = new MainWindow(model, {
         showPlainMessage: (text) => plainMessage.showText(text),
         reportError: (text) => errorReport.showText(text),
     });
-    keepBoxesAcrossHistory([main.VolFactor, main.Width, main.Material.box, main.Result]);
+    keepWindowAcrossHistory(main);
     openMailLinksBeside(document.getElementById('AboutBox'));
     keepOfflineCopy();
 }

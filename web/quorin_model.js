@@ -2,6 +2,7 @@
 // WebAssembly, web/bindings.cpp): browser events described as the model reads
 // them, and the model's answers as plain values. The page decides nothing
 // about numbers or keys itself.
+import { StartFailure } from './start_failure.js';
 
 // The model's numbers for its enumerations; web/bindings.cpp holds them to
 // the C++ ones.
@@ -43,15 +44,29 @@ const imports = {
 };
 
 // Compiled while it downloads where the host says what it is; from the whole
-// file where a plain host calls it something else.
+// file where a plain host calls it something else. A file that cannot be
+// had or compiled is a StartFailure that names it and the host's answer.
 async function instantiate(url) {
-    const response = await fetch(url, { credentials: 'same-origin' });
-    if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
+    const file = url.pathname.split('/').pop();
+    const response = await fetch(url, { credentials: 'same-origin' }).catch(() => {
+        throw new StartFailure(`${file} could not be fetched: the connection failed.`);
+    });
+    const status = `${response.status} ${response.statusText}`.trim();
+    if (!response.ok) throw new StartFailure(`${file} did not arrive: the host answered ${status}.`);
     const type = (response.headers.get('Content-Type') ?? '').split(';')[0].trim().toLowerCase();
-    const { instance } = type === 'application/wasm'
-        ? await WebAssembly.instantiateStreaming(response, imports)
-        : await WebAssembly.instantiate(await response.arrayBuffer(), imports);
-    return instance.exports;
+    try {
+        const { instance } = type === 'application/wasm'
+            ? await WebAssembly.instantiateStreaming(response, imports)
+            : await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+        return instance.exports;
+    } catch (error) {
+        // A body cut off mid-way fails as a TypeError, bytes that are no
+        // whole module as a CompileError (Firefox: an InternalError for some
+        // cut-short modules).
+        console.warn(`${file}: ${error}`);
+        throw new StartFailure(`${file} arrived (${status}) but is not a WebAssembly module that this `
+                               + 'browser can compile: it may have been cut short, or the host sent another file.');
+    }
 }
 
 export class Model {

@@ -31,6 +31,7 @@ export const limits = {
             + '(Page.getInstallabilityErrors); WebKitWebDriver has no such report',
         'offline': 'WebKitWebDriver cannot cut the network under a page',
         'response-source': 'WebKitWebDriver reports no network responses',
+        'slow-network': 'WebKitWebDriver cannot slow the network under a page',
     },
     firefox: {
         'x-keys': 'headless Firefox takes no X key presses, so no dead key or input method reaches it',
@@ -43,6 +44,7 @@ export const limits = {
             + '(Page.getInstallabilityErrors); Firefox installs no web apps',
         'response-source': 'puppeteer over WebDriver BiDi does not tell a response from the '
             + 'network from one a service worker gave',
+        'slow-network': 'puppeteer over WebDriver BiDi cannot slow the network under a page',
     },
     chromium: {
         'x-keys': 'headless Chromium takes no X key presses, so no dead key or input method reaches it',
@@ -122,6 +124,15 @@ async function chromiumBrowser() {
                     await session.detach();
                 },
                 setOffline: (offline) => context.setOffline(offline),
+                // DevTools' network conditions: latency in ms, throughput
+                // in bytes per second each way.
+                async slowNetwork({ latency, throughput }) {
+                    const session = await context.newCDPSession(page);
+                    await session.send('Network.enable');
+                    await session.send('Network.emulateNetworkConditions', {
+                        offline: false, latency, downloadThroughput: throughput, uploadThroughput: throughput,
+                    });
+                },
                 screenshot: (file) => page.screenshot({ path: file }),
                 close: () => context.close(),
             };

@@ -56,13 +56,24 @@ const probe = `(() => {
 `;
 
 // A static host as plain as any: files by name, nothing else. With `withProbe`
-// the page's HTML loads the test probe first; `types` gives other content
-// types by file extension, as some hosts send them.
-export function serveFolder(folder, { withProbe = false, types = {} } = {}) {
+// the page's HTML loads the test probe first, and `beforePage` (a script's
+// source) runs in the probe before anything of the page's own; `types` gives
+// other content types by file extension, as some hosts send them; `headers`
+// go with every answer (Cache-Control: no-store); `answers` answers a file
+// by name in a way of its own, `answers['/model.wasm'](response, file)`
+// (a fault of the host's), with `file` the path of the folder's own.
+export function serveFolder(folder, { withProbe = false, beforePage = '', types = {}, headers = {},
+                                      answers = {} } = {}) {
     const server = http.createServer((request, response) => {
         const name = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
+        for (const [header, value] of Object.entries(headers)) response.setHeader(header, value);
         if (withProbe && name === probeName) {
-            response.writeHead(200, { 'Content-Type': contentTypes['.js'] }).end(probe);
+            response.writeHead(200, { 'Content-Type': contentTypes['.js'] })
+                .end(`${probe}${beforePage}\n`);
+            return;
+        }
+        if (answers[name]) {
+            answers[name](response, path.join(folder, name));
             return;
         }
         if (name === '/elsewhere.html') {
@@ -536,8 +547,9 @@ export function usePage() {
         shared.server?.close();
     });
 
-    // Opens the page and waits until the window takes input. At the end of
-    // the test: no stray request, CSP violation or script error.
+    // Opens the page and waits until the window takes input (with `started:
+    // false`, only until the address is loaded). At the end of the test: no
+    // stray request, CSP violation or script error.
     return async function openPage(t, options = {}) {
         const viewport = options.viewport ?? { width: 640, height: 480 };
         const browser = await shared.browsers.get(options.locale, options.hasTouch);
@@ -568,8 +580,14 @@ export function usePage() {
             await raw.close();
             assert.deepEqual([...raw.outside, ...problems], [], 'the page stayed within its folder and ran cleanly');
         });
-        await page.goto(url);
-        await page.waitForSelector('html[data-ready="true"]');
+        // `network`: {latency, throughput} for the whole visit; only where
+        // `cannot(t, 'slow-network')` is false.
+        if (options.network) await raw.slowNetwork(options.network);
+        const loading = page.goto(url);
+        // `whileLoading(page)`: what a user does while the page loads.
+        if (options.whileLoading) await options.whileLoading(page);
+        await loading;
+        if (options.started !== false) await page.waitForSelector('html[data-ready="true"]');
         return page;
     };
 }

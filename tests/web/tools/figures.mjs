@@ -64,7 +64,7 @@ async function serveElsewhere(folder) {
     const bare = fs.mkdtempSync(path.join(os.tmpdir(), 'quorin-bare-'));
     fs.cpSync(pageDir, bare, { recursive: true });
     const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8')
-        .replace(/<script\b[^>]*><\/script>\n?/g, '')
+        .replace(/<script\b[^>]*>[\s\S]*?<\/script>\n?/g, '')
         .replace(/<link rel="(modulepreload|preload)"[^>]*>\n?/g, '')
         .replace(/\s+disabled(?=[\s>])/g, '');
     fs.writeFileSync(path.join(bare, 'index.html'), html);

@@ -1,0 +1,58 @@
+# A script that the page carries inline, and the hash by which the page's
+# Content-Security-Policy lets exactly that text run ('sha256-<base64>').
+#
+#   quorin_inline_script(start_watch.js QUORIN_START_WATCH QUORIN_START_WATCH_HASH)
+#
+# The file's first lines up to the one that says "left out of the page" are
+# its comment for readers of the source and are not shipped.
+
+# Hex digits as base64: three bytes (six digits) make four characters.
+function(quorin_hex_to_base64 hex out)
+  set(alphabet "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
+  string(LENGTH "${hex}" digits)
+  set(text "")
+  set(at 0)
+  while(at LESS digits)
+    string(SUBSTRING "${hex}" ${at} 6 group)
+    string(LENGTH "${group}" groupDigits)
+    math(EXPR bytes "${groupDigits} / 2")
+    # Missing bytes count as zeros and come out as '='.
+    math(EXPR pad "6 - ${groupDigits}")
+    string(REPEAT "0" ${pad} zeros)
+    math(EXPR value "0x${group}${zeros}")
+    foreach(shift 18 12 6 0)
+      math(EXPR index "(${value} >> ${shift}) & 63")
+      string(SUBSTRING "${alphabet}" ${index} 1 character)
+      string(APPEND text "${character}")
+    endforeach()
+    if(bytes LESS 3)
+      math(EXPR keep "${bytes} + 1")
+      string(LENGTH "${text}" length)
+      math(EXPR cut "${length} - 4 + ${keep}")
+      string(SUBSTRING "${text}" 0 ${cut} text)
+      math(EXPR padding "3 - ${bytes}")
+      string(REPEAT "=" ${padding} equals)
+      string(APPEND text "${equals}")
+    endif()
+    math(EXPR at "${at} + 6")
+  endwhile()
+  set(${out} "${text}" PARENT_SCOPE)
+endfunction()
+
+function(quorin_inline_script file textVar hashVar)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${file})
+  file(READ ${file} source)
+  string(FIND "${source}" "left out of the page." head)
+  if(head LESS 0)
+    message(FATAL_ERROR "${file}: no line saying what is left out of the page")
+  endif()
+  string(SUBSTRING "${source}" ${head} -1 rest)
+  string(FIND "${rest}" "\n" lineEnd)
+  math(EXPR lineEnd "${lineEnd} + 1")
+  string(SUBSTRING "${rest}" ${lineEnd} -1 script)
+  string(STRIP "${script}" script)
+  string(SHA256 digest "${script}")
+  quorin_hex_to_base64(${digest} hash)
+  set(${textVar} "${script}" PARENT_SCOPE)
+  set(${hashVar} "sha256-${hash}" PARENT_SCOPE)
+endfunction()
