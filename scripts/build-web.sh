@@ -36,7 +36,9 @@ packages=(emscripten esbuild cmake make libboost-dev imagemagick)
 scripts/install-deps.sh "${packages[@]}"
 
 build=build/web-build
-emcmake cmake -S web -B "$build" -DQUORIN_WEB_TESTS="$tests" >/dev/null
+# Warnings are errors: this is the emscripten the script installs, whose
+# warnings the sources are kept free of.
+emcmake cmake -S web -B "$build" -DQUORIN_WEB_TESTS="$tests" -DQUORIN_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 if [ "$tests" = ON ]; then
