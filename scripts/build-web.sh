@@ -43,8 +43,8 @@ cmake --build "$build" -j"$(nproc)"
 
 if [ "$tests" = ON ]; then
     # playwright-core, puppeteer-core and selenium-webdriver at the versions
-    # package-lock.json names; they drive Debian's browsers and download
-    # none of their own.
+    # package-lock.json names, which drive Debian's browsers and download
+    # none of their own, and TypeScript, which checks the page's scripts.
     # Debian's nodejs comes without npm; a Node.js from elsewhere brings its own.
     command -v npm >/dev/null || scripts/install-deps.sh npm
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)

@@ -42,8 +42,15 @@ const imports = {
     env: { emscripten_notify_memory_growth: () => {} },
 };
 
+/**
+ * The module's exports: its memory, and bindings.cpp's C functions, which
+ * take and give numbers.
+ * @typedef {{memory: WebAssembly.Memory} & Record<string, (...args: number[]) => number>} ModelExports
+ */
+
 // Compiled while it downloads where the host says what it is; from the whole
 // file where a plain host calls it something else.
+/** @returns {Promise<ModelExports>} */
 async function instantiate(url) {
     const response = await fetch(url, { credentials: 'same-origin' });
     if (!response.ok) throw new Error(`${url}: ${response.status} ${response.statusText}`);
@@ -51,7 +58,7 @@ async function instantiate(url) {
     const { instance } = type === 'application/wasm'
         ? await WebAssembly.instantiateStreaming(response, imports)
         : await WebAssembly.instantiate(await response.arrayBuffer(), imports);
-    return instance.exports;
+    return /** @type {ModelExports} */ (instance.exports);
 }
 
 export class Model {
