@@ -36,13 +36,15 @@ packages=(emscripten esbuild cmake make libboost-dev imagemagick)
 scripts/install-deps.sh "${packages[@]}"
 
 build=build/web-build
-emcmake cmake -S web -B "$build" -DQUORIN_WEB_TESTS="$tests" >/dev/null
+# Warnings are errors: this is the emscripten the script installs, whose
+# warnings the sources are kept free of.
+emcmake cmake -S web -B "$build" -DQUORIN_WEB_TESTS="$tests" -DQUORIN_WERROR=ON >/dev/null
 cmake --build "$build" -j"$(nproc)"
 
 if [ "$tests" = ON ]; then
     # playwright-core, puppeteer-core and selenium-webdriver at the versions
-    # package-lock.json names; they drive Debian's browsers and download
-    # none of their own.
+    # package-lock.json names, which drive Debian's browsers and download
+    # none of their own, and TypeScript, which checks the page's scripts.
     # Debian's nodejs comes without npm; a Node.js from elsewhere brings its own.
     command -v npm >/dev/null || scripts/install-deps.sh npm
     (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)

@@ -25,7 +25,8 @@ scripts/install-deps.sh \
     g++-aarch64-linux-gnu qemu-user \
     qt6-base-dev:arm64 qt6-qpa-plugins:arm64 libjpeg62-turbo-dev:arm64 libfontconfig-dev:arm64 \
     libgtest-dev:arm64 \
-    emscripten esbuild chromium firefox-esr webkit2gtk-driver x11-xkb-utils locales
+    emscripten esbuild chromium firefox-esr webkit2gtk-driver x11-xkb-utils locales \
+    clang-format qt6-l10n-tools
 
 jobs=$(nproc)
 stage() { echo; echo "=== $* ($(date -u +%H:%M:%S))"; }

@@ -42,6 +42,18 @@ function(_quorin_cpp_string out text)
   set(${out} "\"${text}\"" PARENT_SCOPE)
 endfunction()
 
+# A user text for the desktop's header: a C++ string literal that lupdate
+# finds, marked in the context of the window class whose tr() shows it
+# (TQuorin, TAboutBox). A text without a letter (none, or a number such as
+# ".000") reads the same in every language and is left unmarked.
+function(_quorin_cpp_text out context text)
+  _quorin_cpp_string(literal "${text}")
+  if(text MATCHES "[A-Za-z]")
+    set(literal "QT_TRANSLATE_NOOP(\"${context}\", ${literal})")
+  endif()
+  set(${out} "${literal}" PARENT_SCOPE)
+endfunction()
+
 function(_quorin_html out text)
   string(REPLACE "&" "&amp;" text "${text}")
   string(REPLACE "<" "&lt;" text "${text}")
@@ -69,8 +81,10 @@ endforeach()
 foreach(_window mainwindow aboutbox)
   set(_quorin_facts_cpp_${_window} "")
   set(_key main)
+  set(_context TQuorin)
   if(_window STREQUAL "aboutbox")
     set(_key about)
+    set(_context TAboutBox)
   endif()
   string(JSON _count LENGTH "${_quorin_facts}" ${_key} controls)
   math(EXPR _last "${_count} - 1")
@@ -100,9 +114,10 @@ foreach(_window mainwindow aboutbox)
       _quorin_optional_fact(_value "" ${_key} controls ${_id} ${_part})
       string(TOUPPER ${_part} _upper)
       _quorin_html(QUORIN_FACT_${_id}_${_upper} "${_value}")
+      _quorin_cpp_text(_text ${_context} "${_value}")
+      list(APPEND _texts "${_text}")
       _quorin_cpp_string(_value "${_value}")
       set(QUORIN_FACT_${_id}_${_upper}_LITERAL "${_value}")
-      list(APPEND _texts "${_value}")
     endforeach()
     list(JOIN _texts ", " _texts)
     string(APPEND _quorin_facts_cpp_${_window}
@@ -118,7 +133,7 @@ _quorin_cpp_string(_quorin_facts_widest_caption "${_caption}")
 _quorin_fact(QUORIN_FACT_WIDEST_CAPTION_WIDTH widestCaption width)
 _quorin_fact(_title main title)
 _quorin_html(QUORIN_FACT_TITLE "${_title}")
-_quorin_cpp_string(_quorin_facts_title "${_title}")
+_quorin_cpp_text(_quorin_facts_title TQuorin "${_title}")
 foreach(_size outerSize largestOuterSize startPlace)
   _quorin_fact(_w main ${_size} 0)
   _quorin_fact(_h main ${_size} 1)
@@ -148,7 +163,7 @@ math(EXPR QUORIN_FACT_LIST_HEIGHT "${QUORIN_FACT_VISIBLE_ENTRIES} * ${QUORIN_FAC
 # ---- The About window --------------------------------------------------------------
 _quorin_fact(_title about title)
 _quorin_html(QUORIN_FACT_ABOUT_TITLE "${_title}")
-_quorin_cpp_string(_quorin_facts_about_title "${_title}")
+_quorin_cpp_text(_quorin_facts_about_title TAboutBox "${_title}")
 _quorin_fact(QUORIN_FACT_ABOUT_WIDTH about size 0)
 _quorin_fact(QUORIN_FACT_ABOUT_HEIGHT about size 1)
 # A page element inside the panel is placed from inside the panel's edge; the
@@ -165,7 +180,7 @@ endforeach()
 _quorin_fact(_heading about help heading text)
 _quorin_html(_html "${_heading}")
 set(QUORIN_FACT_HELP_HTML "<p class=\"heading\">${_html}</p>")
-_quorin_cpp_string(_quorin_facts_help_heading "${_heading}")
+_quorin_cpp_text(_quorin_facts_help_heading TAboutBox "${_heading}")
 _quorin_fact(QUORIN_FACT_HELP_HEADING_POINTS about help heading points)
 _quorin_fact(_quorin_facts_help_heading_colour about help heading colour)
 set(QUORIN_FACT_HELP_HEADING_COLOUR "${QUORIN_FACT_${_quorin_facts_help_heading_colour}}")
@@ -182,7 +197,7 @@ foreach(_i RANGE ${_last})
     set(_html "<br>")
   endif()
   string(APPEND QUORIN_FACT_HELP_HTML "\n      <p>${_html}</p>")
-  _quorin_cpp_string(_line "${_line}")
+  _quorin_cpp_text(_line TAboutBox "${_line}")
   string(APPEND _quorin_facts_help_lines "    ${_line},\n")
 endforeach()
 string(APPEND QUORIN_FACT_HELP_HTML "\n      <p><br></p>")
@@ -197,12 +212,14 @@ function(quorin_write_window_facts_header path)
 #include <QPoint>
 #include <QRect>
 #include <QSize>
+#include <QtGlobal>
 
 namespace facts {
 
 // A control's place in the layout at text height TextHeight (a width or
-// height of 0: as its text needs), and its texts as shown; empty where it
-// has none.
+// height of 0: as its text needs), and its texts as written here; empty where
+// it has none. Every text a window shows is marked for lupdate in the context
+// of that window's class, so the class's own tr() translates it.
 struct Control {
     QRect place;
     const char* caption;

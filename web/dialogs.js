@@ -6,6 +6,7 @@ import { currentZoom, fitToViewport } from './scale.js';
 class DialogWindow {
     constructor(dialog) {
         this.dialog = dialog;
+        /** @type {HTMLElement | null} */
         this.returnFocus = null;
         dialog.querySelector('.close-button').addEventListener('click', () => this.close());
         dialog.addEventListener('close', () => {
@@ -16,7 +17,7 @@ class DialogWindow {
         this.makeDraggable(dialog.querySelector('.caption'));
     }
 
-    show(returnFocus = document.activeElement) {
+    show(returnFocus = /** @type {HTMLElement | null} */ (document.activeElement)) {
         this.returnFocus = returnFocus;
         this.dialog.showModal();
         fitToViewport(this.dialog);

@@ -15,11 +15,11 @@ export class MainWindow {
     constructor(model, messages) {
         this.model = model;
         this.messages = messages;
-        this.VolFactor = $('VolFactor');
-        this.Width = $('Width');
-        this.Calculate = $('Calculate');
-        this.ClearForm = $('ClearForm');
-        this.Result = $('Result');
+        this.VolFactor = /** @type {HTMLInputElement} */ ($('VolFactor'));
+        this.Width = /** @type {HTMLInputElement} */ ($('Width'));
+        this.Calculate = /** @type {HTMLButtonElement} */ ($('Calculate'));
+        this.ClearForm = /** @type {HTMLButtonElement} */ ($('ClearForm'));
+        this.Result = /** @type {HTMLInputElement} */ ($('Result'));
         this.aboutBox = new AboutBox($('AboutBox'));
 
         this.numericBoxes = [new NumericBox(this.VolFactor, model), new NumericBox(this.Width, model)];
@@ -61,8 +61,9 @@ export class MainWindow {
     // cursor, so that nothing typed or clicked before the model is there
     // goes unnoticed.
     enable() {
-        for (const control of document.querySelectorAll('#Quorin [disabled]'))
-            control.disabled = false;
+        /** @type {NodeListOf<HTMLInputElement | HTMLButtonElement>} */
+        const disabled = document.querySelectorAll('#Quorin [disabled]');
+        for (const control of disabled) control.disabled = false;
         $('ClientArea').removeAttribute('aria-busy');
         // The first control in tab order, entered as by the keyboard: its
         // whole text selected, so that typing replaces it.

@@ -41,8 +41,8 @@ export class MaterialBox {
     }
 
     // Applies the model's decision: the text edit if there is one, the
-    // selected entry and NumericMode; and tells whoever listens that the
-    // change handler ran.
+    // selected entry and NumericMode. Whatever the change handler does, the
+    // model has done with them.
     apply(decided) {
         if (decided.hasText) applyEdit(this.box, decided.text);
         if (decided.selectedEntry !== this.selectedEntry) {
@@ -50,8 +50,6 @@ export class MaterialBox {
             this.selectedEntry = decided.selectedEntry;
         }
         this.numericMode = decided.numericMode;
-        this.box.dataset.numericMode = String(decided.numericMode);
-        if (decided.changeFires) this.box.dispatchEvent(new CustomEvent('materialchange'));
     }
 
     // One typed character: MaterialKeyPress, completion or insertion or

@@ -10,6 +10,7 @@ export class MainMenu {
         this.About1 = menuBar.querySelector('#About1');
         this.beforeOpen = beforeOpen;
         this.about = about;
+        /** @type {HTMLElement | null} */
         this.returnFocus = null;
 
         this.Help1.addEventListener('mousedown', (event) => {
@@ -56,7 +57,7 @@ export class MainMenu {
             } else if (event.key === 'F10' && !event.altKey && !event.ctrlKey &&
                        !this.Help1.contains(document.activeElement)) {
                 event.preventDefault();
-                this.returnFocus = document.activeElement;
+                this.returnFocus = /** @type {HTMLElement | null} */ (document.activeElement);
                 this.Help1.tabIndex = 0;
                 this.Help1.focus();
             }
@@ -71,7 +72,7 @@ export class MainMenu {
     open(withKeyboard) {
         if (!this.isOpen()) {
             if (!this.menuBar.contains(document.activeElement))
-                this.returnFocus = document.activeElement;
+                this.returnFocus = /** @type {HTMLElement | null} */ (document.activeElement);
             this.beforeOpen();
             this.Help1Menu.hidden = false;
             this.Help1.setAttribute('aria-expanded', 'true');

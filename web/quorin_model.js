@@ -43,9 +43,16 @@ const imports = {
     env: { emscripten_notify_memory_growth: () => {} },
 };
 
+/**
+ * The module's exports: its memory, and bindings.cpp's C functions, which
+ * take and give numbers.
+ * @typedef {{memory: WebAssembly.Memory} & Record<string, (...args: number[]) => number>} ModelExports
+ */
+
 // Compiled while it downloads where the host says what it is; from the whole
 // file where a plain host calls it something else. A file that cannot be
 // had or compiled is a StartFailure that names it and the host's answer.
+/** @returns {Promise<ModelExports>} */
 async function instantiate(url) {
     const file = url.pathname.split('/').pop();
     const response = await fetch(url, { credentials: 'same-origin' }).catch(() => {
@@ -58,7 +65,7 @@ async function instantiate(url) {
         const { instance } = type === 'application/wasm'
             ? await WebAssembly.instantiateStreaming(response, imports)
             : await WebAssembly.instantiate(await response.arrayBuffer(), imports);
-        return instance.exports;
+        return /** @type {ModelExports} */ (instance.exports);
     } catch (error) {
         // A body cut off mid-way fails as a TypeError, bytes that are no
         // whole module as a CompileError (Firefox: an InternalError for some

@@ -23,7 +23,6 @@
 namespace quorin {
 namespace {
 
-constexpr int Cases = QUORIN_EXTENDED_CASES;
 constexpr std::uint64_t Seed = 20261216;
 
 // Random operands from the raw 64-bit generator only: its sequence is fixed
@@ -92,6 +91,9 @@ Stored Store(const Extended& value) {
 }
 
 #if LDBL_MANT_DIG == 64
+
+// Random operands per comparison with the hardware.
+constexpr int Cases = QUORIN_EXTENDED_CASES;
 
 std::ostream& operator<<(std::ostream& out, const Stored& stored) {
     return stored.overflow ? out << "overflow" : out << std::hexfloat << DoubleOf(stored.bits);

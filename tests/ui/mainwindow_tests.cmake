@@ -21,3 +21,21 @@ quorin_mainwindow_test(startup startup_test.cpp)
 quorin_mainwindow_test(window_scale window_scale_test.cpp)
 set_tests_properties(ui.window_scale PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=144")
+
+# The windows' texts as lupdate (Debian's qt6-l10n-tools) extracts them from
+# ui/ and the generated facts header. They are the same on every processor,
+# so a cross build, whose test would start the host's lupdate from inside
+# an emulator, leaves them to the native one.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(QUORIN_LUPDATE NAMES lupdate
+               HINTS ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} /usr/lib/qt6/bin)
+  if(NOT QUORIN_LUPDATE)
+    # Built all the same, so that the missing tool fails the test.
+    set(QUORIN_LUPDATE lupdate)
+  endif()
+  quorin_mainwindow_test(translations translations_test.cpp)
+  target_compile_definitions(translations_test PRIVATE
+    QUORIN_LUPDATE="${QUORIN_LUPDATE}"
+    QUORIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    QUORIN_FACTS_HEADER="${PROJECT_BINARY_DIR}/ui/window_facts.h")
+endif()

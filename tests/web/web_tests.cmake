@@ -24,3 +24,22 @@ foreach(_engine IN LISTS QUORIN_WEB_ENGINES)
       LABELS "web-e2e;${_engine}" RUN_SERIAL TRUE TIMEOUT 600)
   endforeach()
 endforeach()
+
+# The page's scripts checked by TypeScript's checker, at the version
+# package-lock.json pins, with the browser's types and JSDoc's: a misspelt
+# property or method of the page's objects or the browser's, or a variable
+# left unused, fails web.check_js.page, and the same in the service worker
+# that the build writes, web.check_js.worker.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/tsconfig.json.in ${CMAKE_BINARY_DIR}/tsconfig.json @ONLY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/tsconfig.worker.json.in
+               ${CMAKE_BINARY_DIR}/tsconfig.worker.json @ONLY)
+foreach(_part page worker)
+  set(_config ${CMAKE_BINARY_DIR}/tsconfig.json)
+  if(_part STREQUAL "worker")
+    set(_config ${CMAKE_BINARY_DIR}/tsconfig.worker.json)
+  endif()
+  add_test(NAME web.check_js.${_part}
+    COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} ${CMAKE_CURRENT_LIST_DIR}/node_modules/typescript/bin/tsc
+            -p ${_config} --pretty false)
+  set_tests_properties(web.check_js.${_part} PROPERTIES TIMEOUT 120)
+endforeach()

@@ -71,17 +71,26 @@ test('completion follows the list order, the typed case and the rules\' case-sen
         assert.equal(await selectedEntry(page), entry, `${name}: entry`);
     }
 
-    // 'u' after "q" keeps the same entry: the change handler does not run.
+    // 'u' after "q" keeps the same entry: the list's selected row, which a
+    // screen reader announces, is not touched. Backspace takes the
+    // completion away and leaves no entry selected.
     await typeInto(page, c.material, 'q');
-    const changes = await c.material.evaluate((box) => {
-        window.materialChanges = 0;
-        box.addEventListener('materialchange', () => { window.materialChanges += 1; });
+    await page.evaluate(() => {
+        window.selectionMarks = [];
+        new MutationObserver((records) => {
+            for (const { target } of records) {
+                const marked = target.getAttribute('aria-selected');
+                window.selectionMarks.push(`${target.textContent}: ${marked}`);
+            }
+        }).observe(document.getElementById('MaterialList'),
+                   { subtree: true, attributeFilter: ['aria-selected'] });
     });
-    assert.equal(changes, undefined);
     await page.keyboard.type('u');
-    assert.equal(await page.evaluate(() => window.materialChanges), 0, 'same entry, no change event');
+    assert.deepEqual(await boxState(c.material), { text: 'quartz 2.66', selected: 'artz 2.66', caret: 11 });
+    assert.deepEqual(await page.evaluate(() => window.selectionMarks), [], 'same entry: no row marked');
     await page.keyboard.press('Backspace');
-    assert.equal(await page.evaluate(() => window.materialChanges), 1, 'Backspace fires the change');
+    assert.deepEqual(await page.evaluate(() => window.selectionMarks), ['quartz 2.66: false'],
+                     'Backspace unmarks the entry');
     assert.equal(await selectedEntry(page), null, 'and leaves no entry selected');
 });
 
