@@ -44,10 +44,9 @@ int Reached(const ListState& list, ListMove move) {
 
 ListKeyAnswer DecideListKey(const ListState& list, ListKey key, bool alt, bool ctrl) {
     if (ctrl) return {};
-    const auto* rule =
-        std::find_if(std::begin(ListKeyRules), std::end(ListKeyRules), [&](const ListKeyRule& r) {
-            return r.key == key && r.alt == alt && r.open == list.open;
-        });
+    const auto* rule = std::find_if(
+        std::begin(ListKeyRules), std::end(ListKeyRules),
+        [&](const ListKeyRule& r) { return r.key == key && r.alt == alt && r.open == list.open; });
     if (rule == std::end(ListKeyRules)) return {};
     return {rule->act, Reached(list, rule->move)};
 }
