@@ -1,10 +1,15 @@
 #include "material_box.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 
 #include "guard.h"
+#include "list_keys.h"
 #include "window_facts.h"
 
 namespace {
@@ -35,6 +40,36 @@ void Restore(QLineEdit* edit, const EditState& state) {
     }
 }
 
+quorin::ListKey ListKeyOf(int key) {
+    using quorin::ListKey;
+    switch (key) {
+        case Qt::Key_Up:
+            return ListKey::Up;
+        case Qt::Key_Down:
+            return ListKey::Down;
+        case Qt::Key_PageUp:
+            return ListKey::PageUp;
+        case Qt::Key_PageDown:
+            return ListKey::PageDown;
+        case Qt::Key_Home:
+            return ListKey::Home;
+        case Qt::Key_End:
+            return ListKey::End;
+        case Qt::Key_F4:
+            return ListKey::F4;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return ListKey::Enter;
+        case Qt::Key_Escape:
+            return ListKey::Escape;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return ListKey::Tab;
+        default:
+            return ListKey::Other;
+    }
+}
+
 }  // namespace
 
 quorin::BoxText BoxTextOf(const QLineEdit* edit) {
@@ -60,6 +95,9 @@ MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     connect(edit, &QLineEdit::textEdited, this, Guarded([this] { userEdited(); }));
     connect(this, &QComboBox::activated, this,
             [this](int index) { RunGuarded([this, index] { chosen(index); }); });
+    // Installed after the list's own filter, so it comes first: Qt's list
+    // would search typed keys itself and close on F4 only to open again.
+    view()->installEventFilter(this);
 }
 
 void MaterialBox::addEntries(const QStringList& entries) {
@@ -109,7 +147,7 @@ void MaterialBox::userEdited() {
     numericMode_ = decided.numericMode;
 }
 
-void MaterialBox::chosen(int index) {
+void MaterialBox::chosen(int index, bool reportsChange) {
     // The combo box has shown the entry already; the model's choice is the
     // same text, wholly selected, which the box takes over as it stands.
     const QString before = lineEdit()->text();
@@ -117,6 +155,128 @@ void MaterialBox::chosen(int index) {
         quorin::DecideMaterialChoice(materialView(), quorin::MaterialEntries(), index);
     numericMode_ = decided.numericMode;
     if (decided.text) write(before, *decided.text);
+    if (reportsChange && decided.changeFires) reportChange();
+}
+
+void MaterialBox::choose(int index) {
+    {
+        // The entry's text is the model's to write; the change is reported
+        // once, also when the same entry is chosen again.
+        const QSignalBlocker quiet(lineEdit());
+        setCurrentIndex(index);
+    }
+    chosen(index, true);
+}
+
+void MaterialBox::showPopup() {
+    QComboBox::showPopup();
+    // With no entry to show, the list opens where the user left it.
+    if (currentIndex() < 0) view()->verticalScrollBar()->setValue(listScroll_);
+    highlightSelectedEntry();
+}
+
+void MaterialBox::hidePopup() {
+    // The line edit would lose its selection to the window's focus moves on
+    // some platforms; the list leaves the box as it was.
+    QLineEdit* edit = lineEdit();
+    const EditState shown = Capture(edit);
+    listScroll_ = view()->verticalScrollBar()->value();
+    QComboBox::hidePopup();
+    const EditState after = Capture(edit);
+    if (after.text == shown.text &&
+        (after.cursor != shown.cursor || after.selectionStart != shown.selectionStart ||
+         after.selectionLength != shown.selectionLength)) {
+        const QSignalBlocker quiet(edit);
+        Restore(edit, shown);
+    }
+}
+
+void MaterialBox::highlightRow(int row) {
+    const QModelIndex index = model()->index(row, modelColumn(), rootModelIndex());
+    view()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    view()->scrollTo(index);
+}
+
+void MaterialBox::highlightSelectedEntry() {
+    if (currentIndex() >= 0)
+        highlightRow(currentIndex());
+    else
+        view()->selectionModel()->clear();
+}
+
+bool MaterialBox::listKey(const QKeyEvent& event) {
+    const bool open = view()->isVisible();
+    const QModelIndex highlighted = view()->currentIndex();
+    const quorin::ListState list{open, currentIndex(),
+                                 highlighted.isValid() ? highlighted.row() : -1, count(),
+                                 maxVisibleItems()};
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const quorin::ListKeyAnswer decided =
+        quorin::DecideListKey(list, ListKeyOf(event.key()), modifiers.testFlag(Qt::AltModifier),
+                              modifiers.testAnyFlags(Qt::ControlModifier | Qt::MetaModifier));
+    using quorin::ListAct;
+    switch (decided.act) {
+        case ListAct::NotTheLists:
+            return false;
+        case ListAct::Choose:
+            if (decided.row >= 0) choose(decided.row);
+            return true;
+        case ListAct::Open:
+            showPopup();
+            return true;
+        case ListAct::Highlight:
+            if (decided.row >= 0) highlightRow(decided.row);
+            return true;
+        case ListAct::Close:
+            hidePopup();
+            return true;
+        case ListAct::CloseChoosing:
+            hidePopup();
+            if (decided.row >= 0) choose(decided.row);
+            return true;
+        case ListAct::CloseAndGoOn:
+            hidePopup();
+            return false;
+    }
+    return false;
+}
+
+void MaterialBox::keyPressEvent(QKeyEvent* event) {
+    bool taken = false;
+    RunGuarded([&] { taken = listKey(*event); });
+    if (taken) return;
+    // The combo box would move through the list on these keys whatever the
+    // table says; the line edit takes them as it does any other.
+    if (ListKeyOf(event->key()) != quorin::ListKey::Other)
+        lineEdit()->event(event);
+    else
+        QComboBox::keyPressEvent(event);
+}
+
+bool MaterialBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != view()) return QComboBox::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Every key is the box's or the list's, never a shortcut, and the
+            // list's own filter would act on this one already.
+            event->accept();
+            return true;
+        case QEvent::KeyPress: {
+            auto* stroke = static_cast<QKeyEvent*>(event);
+            bool taken = false;
+            RunGuarded([&] { taken = listKey(*stroke); });
+            if (taken) return true;
+            QCoreApplication::sendEvent(this, stroke);
+            if (view()->isVisible()) highlightSelectedEntry();
+            return true;
+        }
+        case QEvent::InputMethod:
+            QCoreApplication::sendEvent(this, event);
+            if (view()->isVisible()) highlightSelectedEntry();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void MaterialBox::write(const QString& before, const quorin::TextEdit& edit) {
