@@ -10,6 +10,7 @@
 
 #include "guard.h"
 #include "list_keys.h"
+#include "typed_character.h"
 #include "window_facts.h"
 
 namespace {
@@ -37,6 +38,17 @@ void Restore(QLineEdit* edit, const EditState& state) {
             edit->setSelection(state.selectionStart, state.selectionLength);
     } else {
         edit->setCursorPosition(state.cursor);
+    }
+}
+
+// The same text with its caret and selection as before.
+void KeepSelection(QLineEdit* edit, const EditState& shown) {
+    const EditState after = Capture(edit);
+    if (after.text == shown.text &&
+        (after.cursor != shown.cursor || after.selectionStart != shown.selectionStart ||
+         after.selectionLength != shown.selectionLength)) {
+        const QSignalBlocker quiet(edit);
+        Restore(edit, shown);
     }
 }
 
@@ -169,26 +181,26 @@ void MaterialBox::choose(int index) {
 }
 
 void MaterialBox::showPopup() {
+    // Qt's line edit drops its selection when the list takes the focus, at
+    // once and again in a call it queues, and on some platforms when it
+    // gives the focus back; the list leaves the box as it was.
+    QLineEdit* edit = lineEdit();
+    const EditState shown = Capture(edit);
     QComboBox::showPopup();
     // With no entry to show, the list opens where the user left it.
     if (currentIndex() < 0) view()->verticalScrollBar()->setValue(listScroll_);
     highlightSelectedEntry();
+    KeepSelection(edit, shown);
+    QMetaObject::invokeMethod(
+        this, [edit, shown] { KeepSelection(edit, shown); }, Qt::QueuedConnection);
 }
 
 void MaterialBox::hidePopup() {
-    // The line edit would lose its selection to the window's focus moves on
-    // some platforms; the list leaves the box as it was.
     QLineEdit* edit = lineEdit();
     const EditState shown = Capture(edit);
     listScroll_ = view()->verticalScrollBar()->value();
     QComboBox::hidePopup();
-    const EditState after = Capture(edit);
-    if (after.text == shown.text &&
-        (after.cursor != shown.cursor || after.selectionStart != shown.selectionStart ||
-         after.selectionLength != shown.selectionLength)) {
-        const QSignalBlocker quiet(edit);
-        Restore(edit, shown);
-    }
+    KeepSelection(edit, shown);
 }
 
 void MaterialBox::highlightRow(int row) {
@@ -266,8 +278,16 @@ bool MaterialBox::eventFilter(QObject* watched, QEvent* event) {
             bool taken = false;
             RunGuarded([&] { taken = listKey(*stroke); });
             if (taken) return true;
+            // A typed character, or a key that changed the box, shows the
+            // selected entry again; a caret move or a lone modifier does not.
+            const quorin::MaterialView before = materialView();
             QCoreApplication::sendEvent(this, stroke);
-            if (view()->isVisible()) highlightSelectedEntry();
+            const quorin::MaterialView after = materialView();
+            const bool changed = after.box.text != before.box.text ||
+                                 after.box.anchor != before.box.anchor ||
+                                 after.selectedEntry != before.selectedEntry;
+            if (view()->isVisible() && (changed || TypedCharacter(*stroke)))
+                highlightSelectedEntry();
             return true;
         }
         case QEvent::InputMethod:

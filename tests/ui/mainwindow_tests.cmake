@@ -21,3 +21,4 @@ quorin_mainwindow_test(startup startup_test.cpp)
 quorin_mainwindow_test(window_scale window_scale_test.cpp)
 set_tests_properties(ui.window_scale PROPERTIES
   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_FONT_DPI=144")
+quorin_mainwindow_test(material_list material_list_test.cpp)
