@@ -5,10 +5,13 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <limits>
 
 #include "guard.h"
+#include "list_keys.h"
+#include "typed_character.h"
 #include "window_facts.h"
 
 namespace {
@@ -39,35 +42,46 @@ void Restore(QLineEdit* edit, const EditState& state) {
     }
 }
 
-// Keys typed right after Enter chose an entry can still reach the list: the
-// X server sends them to the popup while it holds the keyboard, and Qt's
-// X11 platform keeps handing them to the popup's window until the main
-// window's focus-in event arrives, by which time the list is closed. The
-// closed list's view would take them (End moves its current row) and the
-// box would never see them; they go to the box instead, as every key after
-// the list closes does.
-class ClosedListKeys : public QObject {
-public:
-    ClosedListKeys(QComboBox* box, QObject* parent) : QObject(parent), box_(box) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        switch (event->type()) {
-            case QEvent::ShortcutOverride:
-            case QEvent::KeyPress:
-            case QEvent::KeyRelease:
-                break;
-            default:
-                return false;
-        }
-        if (static_cast<QWidget*>(watched)->isVisible()) return false;
-        QCoreApplication::sendEvent(box_, event);
-        return true;
+// The same text with its caret and selection as before.
+void KeepSelection(QLineEdit* edit, const EditState& shown) {
+    const EditState after = Capture(edit);
+    if (after.text == shown.text &&
+        (after.cursor != shown.cursor || after.selectionStart != shown.selectionStart ||
+         after.selectionLength != shown.selectionLength)) {
+        const QSignalBlocker quiet(edit);
+        Restore(edit, shown);
     }
+}
 
-private:
-    QComboBox* box_;
-};
+quorin::ListKey ListKeyOf(int key) {
+    using quorin::ListKey;
+    switch (key) {
+        case Qt::Key_Up:
+            return ListKey::Up;
+        case Qt::Key_Down:
+            return ListKey::Down;
+        case Qt::Key_PageUp:
+            return ListKey::PageUp;
+        case Qt::Key_PageDown:
+            return ListKey::PageDown;
+        case Qt::Key_Home:
+            return ListKey::Home;
+        case Qt::Key_End:
+            return ListKey::End;
+        case Qt::Key_F4:
+            return ListKey::F4;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return ListKey::Enter;
+        case Qt::Key_Escape:
+            return ListKey::Escape;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return ListKey::Tab;
+        default:
+            return ListKey::Other;
+    }
+}
 
 }  // namespace
 
@@ -99,15 +113,9 @@ MaterialBox::MaterialBox(QWidget* parent) : QComboBox(parent) {
     connect(edit, &QLineEdit::textEdited, this, Guarded([this] { userEdited(); }));
     connect(this, &QComboBox::activated, this,
             [this](int index) { RunGuarded([this, index] { chosen(index); }); });
-}
-
-void MaterialBox::showPopup() {
-    // The list's view is made with the first drop-down, not at start-up.
-    if (!closedListKeys_) {
-        closedListKeys_ = new ClosedListKeys(this, this);
-        view()->installEventFilter(closedListKeys_);
-    }
-    QComboBox::showPopup();
+    // Installed after the list's own filter, so it comes first: Qt's list
+    // would search typed keys itself and close on F4 only to open again.
+    view()->installEventFilter(this);
 }
 
 void MaterialBox::addEntries(const QStringList& entries) {
@@ -167,7 +175,7 @@ void MaterialBox::userEdited() {
     numericMode_ = decided.numericMode;
 }
 
-void MaterialBox::chosen(int index) {
+void MaterialBox::chosen(int index, bool reportsChange) {
     // The combo box has shown the entry already; the model's choice is the
     // same text, wholly selected, which the box takes over as it stands.
     const QString before = lineEdit()->text();
@@ -175,6 +183,142 @@ void MaterialBox::chosen(int index) {
         quorin::DecideMaterialChoice(materialView(), quorin::MaterialEntries(), index);
     numericMode_ = decided.numericMode;
     if (decided.text) write(before, *decided.text);
+    if (reportsChange && decided.changeFires) reportChange();
+}
+
+void MaterialBox::choose(int index) {
+    {
+        // The entry's text is the model's to write; the change is reported
+        // once, also when the same entry is chosen again.
+        const QSignalBlocker quiet(lineEdit());
+        setCurrentIndex(index);
+    }
+    chosen(index, true);
+}
+
+void MaterialBox::showPopup() {
+    // Qt's line edit drops its selection when the list takes the focus, at
+    // once and again in a call it queues, and on some platforms when it
+    // gives the focus back; the list leaves the box as it was.
+    QLineEdit* edit = lineEdit();
+    const EditState shown = Capture(edit);
+    QComboBox::showPopup();
+    // With no entry to show, the list opens where the user left it.
+    if (currentIndex() < 0) view()->verticalScrollBar()->setValue(listScroll_);
+    highlightSelectedEntry();
+    KeepSelection(edit, shown);
+    QMetaObject::invokeMethod(
+        this, [edit, shown] { KeepSelection(edit, shown); }, Qt::QueuedConnection);
+}
+
+void MaterialBox::hidePopup() {
+    QLineEdit* edit = lineEdit();
+    const EditState shown = Capture(edit);
+    listScroll_ = view()->verticalScrollBar()->value();
+    QComboBox::hidePopup();
+    KeepSelection(edit, shown);
+}
+
+void MaterialBox::highlightRow(int row) {
+    const QModelIndex index = model()->index(row, modelColumn(), rootModelIndex());
+    view()->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    view()->scrollTo(index);
+}
+
+void MaterialBox::highlightSelectedEntry() {
+    if (currentIndex() >= 0)
+        highlightRow(currentIndex());
+    else
+        view()->selectionModel()->clear();
+}
+
+bool MaterialBox::listKey(const QKeyEvent& event) {
+    const bool open = view()->isVisible();
+    const QModelIndex highlighted = view()->currentIndex();
+    const quorin::ListState list{open, currentIndex(),
+                                 highlighted.isValid() ? highlighted.row() : -1, count(),
+                                 maxVisibleItems()};
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    const quorin::ListKeyAnswer decided =
+        quorin::DecideListKey(list, ListKeyOf(event.key()), modifiers.testFlag(Qt::AltModifier),
+                              modifiers.testAnyFlags(Qt::ControlModifier | Qt::MetaModifier));
+    using quorin::ListAct;
+    switch (decided.act) {
+        case ListAct::NotTheLists:
+            return false;
+        case ListAct::Choose:
+            if (decided.row >= 0) choose(decided.row);
+            return true;
+        case ListAct::Open:
+            showPopup();
+            return true;
+        case ListAct::Highlight:
+            if (decided.row >= 0) highlightRow(decided.row);
+            return true;
+        case ListAct::Close:
+            hidePopup();
+            return true;
+        case ListAct::CloseChoosing:
+            hidePopup();
+            if (decided.row >= 0) choose(decided.row);
+            return true;
+        case ListAct::CloseAndGoOn:
+            hidePopup();
+            return false;
+    }
+    return false;
+}
+
+void MaterialBox::keyPressEvent(QKeyEvent* event) {
+    bool taken = false;
+    RunGuarded([&] { taken = listKey(*event); });
+    if (taken) return;
+    // The combo box would move through the list on these keys whatever the
+    // table says; the line edit takes them as it does any other.
+    if (ListKeyOf(event->key()) != quorin::ListKey::Other)
+        lineEdit()->event(event);
+    else
+        QComboBox::keyPressEvent(event);
+}
+
+bool MaterialBox::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != view()) return QComboBox::eventFilter(watched, event);
+    switch (event->type()) {
+        case QEvent::ShortcutOverride:
+            // Every key is the box's or the list's, never a shortcut, and the
+            // list's own filter would act on this one already.
+            event->accept();
+            return true;
+        case QEvent::KeyPress: {
+            // Keys typed right after Enter chose an entry can still arrive
+            // here with the list closed: the X server sends them to the popup
+            // while it holds the keyboard, and Qt's X11 platform keeps handing
+            // them to the popup's window until the main window's focus-in
+            // arrives. listKey reads the list as closed then, so they reach
+            // the box as every key after the list closes does.
+            auto* stroke = static_cast<QKeyEvent*>(event);
+            bool taken = false;
+            RunGuarded([&] { taken = listKey(*stroke); });
+            if (taken) return true;
+            // A typed character, or a key that changed the box, shows the
+            // selected entry again; a caret move or a lone modifier does not.
+            const quorin::MaterialView before = materialView();
+            QCoreApplication::sendEvent(this, stroke);
+            const quorin::MaterialView after = materialView();
+            const bool changed = after.box.text != before.box.text ||
+                                 after.box.anchor != before.box.anchor ||
+                                 after.selectedEntry != before.selectedEntry;
+            if (view()->isVisible() && (changed || TypedCharacter(*stroke)))
+                highlightSelectedEntry();
+            return true;
+        }
+        case QEvent::InputMethod:
+            QCoreApplication::sendEvent(this, event);
+            if (view()->isVisible()) highlightSelectedEntry();
+            return true;
+        default:
+            return false;
+    }
 }
 
 void MaterialBox::write(const QString& before, const quorin::TextEdit& edit) {

@@ -9,6 +9,13 @@
 //
 //   choose "quartz 2.66", then Backspace -> text "quartz 2.6", no entry selected
 //   Enter on a text that equals an entry  -> still no entry selected
+//
+// The list's keys (list_keys.h) are decided before the combo box or its
+// dropped-down list sees them. While the list is down, every other key goes
+// to the box as if the list were closed, and the list then highlights the
+// selected entry, or no row:
+//   F4, q   -> "q[uartz 2.66]", list down with quartz highlighted
+//   Escape  -> list closed, "q[uartz 2.66]" as it was
 #pragma once
 
 #include <QComboBox>
@@ -63,14 +70,33 @@ public:
     //   then 'u'            -> "qu[artz 2.66]", quartz; none
     bool carryOut(const quorin::MaterialKeyEdit& decided);
 
-    // Keys that reach the list after it closed go on to the box.
+    // Drops the list down with the selected entry highlighted, or no row; with
+    // none the list stays scrolled where it was.
     void showPopup() override;
+    // Closes the list; the box keeps its text and selection.
+    void hidePopup() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // The dropped-down list's keys: the list's own by the table, every other
+    // one goes to the box.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Carries out the table's answer for the key; false when the key goes
+    // on to the box.
+    bool listKey(const QKeyEvent& event);
+    // An entry chosen by a key: the model's choice, and the change event.
+    void choose(int index);
+    // The dropped-down list highlights the selected entry, or no row.
+    void highlightSelectedEntry();
+    void highlightRow(int row);
+
     // The line edit changed its text itself: the model's user-edit rule.
     void userEdited();
-    // An entry chosen from the list (or by Up and Down): the model's choice.
-    void chosen(int index);
+    // An entry chosen from the list: the model's choice. The change event is
+    // the combo box's own unless `reportsChange`.
+    void chosen(int index, bool reportsChange = false);
     // Writes a text edit with the line edit silent; `before` is the text the
     // edit was decided on.
     void write(const QString& before, const quorin::TextEdit& edit);
@@ -80,5 +106,5 @@ private:
     void reportChange();
 
     int numericMode_ = 0;
-    QObject* closedListKeys_ = nullptr;  // on the list's view once it exists
+    int listScroll_ = 0;  // where the list stood when it closed
 };

@@ -28,6 +28,7 @@
 #include <utility>
 
 #include "error_report.h"
+#include "list_keys.h"
 #include "material_edit.h"
 #include "material_table.h"
 #include "number_text.h"
@@ -50,6 +51,25 @@ static_assert(static_cast<int>(quorin::ClipboardCommand::None) == 0 &&
               static_cast<int>(quorin::ClipboardCommand::Copy) == 1 &&
               static_cast<int>(quorin::ClipboardCommand::Paste) == 2 &&
               static_cast<int>(quorin::ClipboardCommand::Cut) == 3);
+
+static_assert(static_cast<int>(quorin::ListKey::Other) == 0 &&
+              static_cast<int>(quorin::ListKey::Up) == 1 &&
+              static_cast<int>(quorin::ListKey::Down) == 2 &&
+              static_cast<int>(quorin::ListKey::PageUp) == 3 &&
+              static_cast<int>(quorin::ListKey::PageDown) == 4 &&
+              static_cast<int>(quorin::ListKey::Home) == 5 &&
+              static_cast<int>(quorin::ListKey::End) == 6 &&
+              static_cast<int>(quorin::ListKey::F4) == 7 &&
+              static_cast<int>(quorin::ListKey::Enter) == 8 &&
+              static_cast<int>(quorin::ListKey::Escape) == 9 &&
+              static_cast<int>(quorin::ListKey::Tab) == 10);
+static_assert(static_cast<int>(quorin::ListAct::NotTheLists) == 0 &&
+              static_cast<int>(quorin::ListAct::Choose) == 1 &&
+              static_cast<int>(quorin::ListAct::Open) == 2 &&
+              static_cast<int>(quorin::ListAct::Highlight) == 3 &&
+              static_cast<int>(quorin::ListAct::Close) == 4 &&
+              static_cast<int>(quorin::ListAct::CloseChoosing) == 5 &&
+              static_cast<int>(quorin::ListAct::CloseAndGoOn) == 6);
 
 enum CalculationKind : std::int32_t { NothingToDo, InvalidGravity, ResultText, Error };
 
@@ -202,6 +222,20 @@ EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_clear_form(int anchor, int ca
                                                               int selectedEntry, int numericMode) {
     return Answered(quorin::DecideClearForm(View(anchor, caret, selectedEntry, numericMode),
                                             quorin::BoxUnits(bytes[0])));
+}
+
+// The material list's keys (list_keys.h): the act in the answer's kind
+// word, the row it reaches in its selectedEntry word.
+EMSCRIPTEN_KEEPALIVE const Answer* quorin_list_key(int open, int selectedEntry, int highlighted,
+                                                   int count, int pageRows, int key, int alt,
+                                                   int ctrl) {
+    const quorin::ListKeyAnswer decided = quorin::DecideListKey(
+        {open != 0, selectedEntry, highlighted, count, pageRows}, static_cast<quorin::ListKey>(key),
+        alt != 0, ctrl != 0);
+    answer = {};
+    answer.kind = static_cast<std::int32_t>(decided.act);
+    answer.selectedEntry = decided.row;
+    return &answer;
 }
 
 EMSCRIPTEN_KEEPALIVE int quorin_material_key_down(int virtualKey, int ctrlHeld) {

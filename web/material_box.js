@@ -6,6 +6,7 @@
 import { BACKSPACE, NO_CHARACTER } from './quorin_model.js';
 import { MaterialList, NO_ENTRY } from './material_list.js';
 import { isCompositionInput } from './composition.js';
+import { VisibleEntries } from './window_facts.js';
 import { applyEdit, boxText, takeTypedText } from './text_box.js';
 
 export class MaterialBox {
@@ -15,6 +16,7 @@ export class MaterialBox {
         this.selectedEntry = NO_ENTRY;
         this.numericMode = 0;
         this.pendingClipboardKey = null;
+        this.entryCount = model.entryCount();
         this.list = new MaterialList(list, box, dropButton, () => model.entries(),
                                      (index) => this.chooseEntry(index));
 
@@ -48,6 +50,10 @@ export class MaterialBox {
         if (decided.selectedEntry !== this.selectedEntry) {
             this.list.markSelected(this.selectedEntry, decided.selectedEntry);
             this.selectedEntry = decided.selectedEntry;
+        } else if (this.list.isOpen()) {
+            // A key typed while the list is down: it shows the selected
+            // entry again, or no row.
+            this.list.follow(this.selectedEntry);
         }
         this.numericMode = decided.numericMode;
     }
@@ -83,25 +89,43 @@ export class MaterialBox {
         if (typed !== NO_CHARACTER) this.typeKey(typed);
     }
 
+    // The list's keys, as the model's table has them, whatever the browser
+    // would do with them; true when the list took the key.
+    listKey(event) {
+        const { act, row } = this.model.listKey({
+            open: this.list.isOpen(), selectedEntry: this.selectedEntry,
+            highlighted: this.list.highlighted, count: this.entryCount, pageRows: VisibleEntries,
+        }, event);
+        const Act = this.model.ListAct;
+        switch (act) {
+            case Act.Choose:
+                if (row !== NO_ENTRY) this.chooseEntry(row);
+                return true;
+            case Act.Open:
+                this.list.open(this.selectedEntry);
+                return true;
+            case Act.Highlight:
+                this.list.highlight(row, true);
+                return true;
+            case Act.Close:
+                this.list.close();
+                return true;
+            case Act.CloseChoosing:
+                this.list.close();
+                if (row !== NO_ENTRY) this.chooseEntry(row);
+                return true;
+            case Act.CloseAndGoOn:
+                this.list.close();
+                return false;
+            default:
+                return false;
+        }
+    }
+
     keyStroke(event) {
         if (event.isComposing) return;
-        const plain = !event.altKey && !event.ctrlKey && !event.metaKey;
-        if (this.list.isOpen() && this.list.key(event)) {
+        if (this.listKey(event)) {
             event.preventDefault();
-            return;
-        }
-        if ((event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) ||
-            (plain && event.key === 'F4')) {
-            event.preventDefault();
-            this.list.open(this.selectedEntry);
-            return;
-        }
-        if (plain && (event.key === 'ArrowDown' || event.key === 'ArrowUp')) {
-            // Up and Down on the closed box choose the next or previous entry.
-            event.preventDefault();
-            const next = event.key === 'ArrowDown' ? this.selectedEntry + 1
-                : this.selectedEntry === NO_ENTRY ? NO_ENTRY : this.selectedEntry - 1;
-            if (next >= 0 && next < this.list.count) this.chooseEntry(next);
             return;
         }
 

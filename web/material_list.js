@@ -1,7 +1,6 @@
-// The material box's drop-down list: its entries, the highlighted one, and
-// the keys it takes while it is open. Choosing an entry is the box's.
+// The material box's drop-down list: its entries and the highlighted one.
+// Its keys and choosing an entry are the box's.
 import { whenIdle } from './when_idle.js';
-import { VisibleEntries } from './window_facts.js';
 
 export const NO_ENTRY = -1;
 
@@ -13,6 +12,7 @@ export class MaterialList {
         this.box = box;
         this.dropButton = dropButton;
         this.highlighted = NO_ENTRY;
+        this.scrollTop = 0;  // where the list stood when it closed
         this.entries = entries;
         this.builtOptions = null;
         whenIdle(() => this.options);
@@ -51,36 +51,46 @@ export class MaterialList {
         return this.builtOptions;
     }
 
-    get count() {
-        return this.options.length;
-    }
-
     markSelected(before, after) {
         this.options[before]?.setAttribute('aria-selected', 'false');
         this.options[after]?.setAttribute('aria-selected', 'true');
-        if (this.isOpen()) this.highlight(after, true);
+        if (this.isOpen()) this.follow(after);
     }
 
     isOpen() {
         return !this.list.hidden;
     }
 
+    // The list drops down showing the selected entry, highlighted; with none
+    // it stands where the user left it, no row highlighted.
     open(selectedEntry) {
         if (this.isOpen()) return;
         this.list.hidden = false;
         this.box.setAttribute('aria-expanded', 'true');
         this.dropButton.setAttribute('aria-expanded', 'true');
-        this.highlight(selectedEntry === NO_ENTRY ? 0 : selectedEntry, true);
+        this.list.scrollTop = this.scrollTop;
+        this.follow(selectedEntry);
     }
 
     close() {
         if (!this.isOpen()) return;
+        this.scrollTop = this.list.scrollTop;
         this.list.hidden = true;
         this.box.setAttribute('aria-expanded', 'false');
         this.dropButton.setAttribute('aria-expanded', 'false');
-        this.box.removeAttribute('aria-activedescendant');
+        this.clearHighlight();
+    }
+
+    // While the user types, the list highlights the selected entry, or no row.
+    follow(selectedEntry) {
+        if (selectedEntry === NO_ENTRY) this.clearHighlight();
+        else this.highlight(selectedEntry, true);
+    }
+
+    clearHighlight() {
         this.options[this.highlighted]?.classList.remove('highlighted');
         this.highlighted = NO_ENTRY;
+        this.box.removeAttribute('aria-activedescendant');
     }
 
     highlight(index, scroll) {
@@ -91,34 +101,5 @@ export class MaterialList {
         option.classList.add('highlighted');
         this.box.setAttribute('aria-activedescendant', option.id);
         if (scroll) option.scrollIntoView({ block: 'nearest' });
-    }
-
-    // Keys of the dropped-down list; true when the list took the key.
-    key(event) {
-        const last = this.options.length - 1;
-        const moves = {
-            ArrowDown: this.highlighted + 1, ArrowUp: this.highlighted - 1,
-            PageDown: this.highlighted + VisibleEntries - 1,
-            PageUp: this.highlighted - VisibleEntries + 1,
-        };
-        if (event.key in moves && !event.ctrlKey && !event.metaKey) {
-            if (event.altKey) {
-                this.close();
-            } else {
-                this.highlight(Math.min(last, Math.max(0, moves[event.key])), true);
-            }
-            return true;
-        }
-        if (event.key === 'Enter' || (event.key === 'F4' && !event.altKey)) {
-            if (event.key === 'Enter' && this.highlighted !== NO_ENTRY) this.choose(this.highlighted);
-            this.close();
-            return true;
-        }
-        if (event.key === 'Escape') {
-            this.close();
-            return true;
-        }
-        if (event.key === 'Tab') this.close();
-        return false;
     }
 }

@@ -11,6 +11,15 @@ import { StartFailure } from './start_failure.js';
 // code; any other key is 0.
 const namedKeys = { Tab: 1, Backspace: 2, Enter: 3, Escape: 4 };
 const namedCodes = { BracketLeft: 5, Backslash: 6, BracketRight: 7 };
+// The material list's keys (ListKey) by the browser's key, and what the
+// list does with one (ListAct).
+const listKeys = {
+    ArrowUp: 1, ArrowDown: 2, PageUp: 3, PageDown: 4, Home: 5, End: 6, F4: 7, Enter: 8, Escape: 9,
+    Tab: 10,
+};
+const ListAct = Object.freeze({
+    NotTheLists: 0, Choose: 1, Open: 2, Highlight: 3, Close: 4, CloseChoosing: 5, CloseAndGoOn: 6,
+});
 const ClipboardCommand = Object.freeze({ None: 0, Copy: 1, Paste: 2, Cut: 3 });
 const CalculationKind =
     Object.freeze({ NothingToDo: 0, InvalidGravity: 1, ResultText: 2, Error: 3 });
@@ -89,6 +98,7 @@ export class Model {
         this.wasm = wasm;
         wasm.quorin_create();
         this.Clipboard = ClipboardCommand;
+        this.ListAct = ListAct;
         this.Calculation = CalculationKind;
     }
 
@@ -131,6 +141,10 @@ export class Model {
         const words = new Int32Array(this.wasm.memory.buffer, at, 11);
         const text = fromUtf8.decode(new Uint8Array(this.wasm.memory.buffer, words[9], words[10]));
         return { kind: words[8], text };
+    }
+
+    entryCount() {
+        return this.wasm.quorin_entry_count();
     }
 
     entries() {
@@ -209,6 +223,18 @@ export class Model {
         this.putBytes(0, startText);
         return this.answer(this.wasm.quorin_material_clear_form(
             view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode));
+    }
+
+    // What the material list does with a key: {act, row}, act one of
+    // ListAct; list is {open, selectedEntry, highlighted, count, pageRows}.
+    listKey(list, event) {
+        const key = listKeys[event.key];
+        if (key === undefined) return { act: ListAct.NotTheLists, row: -1 };
+        const at = this.wasm.quorin_list_key(
+            list.open ? 1 : 0, list.selectedEntry, list.highlighted, list.count, list.pageRows, key,
+            event.altKey ? 1 : 0, event.ctrlKey || event.metaKey ? 1 : 0);
+        const words = new Int32Array(this.wasm.memory.buffer, at, 11);
+        return { act: words[8], row: words[5] };
     }
 
     materialKeyDown(virtualKey, ctrl) {

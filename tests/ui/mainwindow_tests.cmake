@@ -39,3 +39,4 @@ if(NOT CMAKE_CROSSCOMPILING)
     QUORIN_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     QUORIN_FACTS_HEADER="${PROJECT_BINARY_DIR}/ui/window_facts.h")
 endif()
+quorin_mainwindow_test(material_list material_list_test.cpp)

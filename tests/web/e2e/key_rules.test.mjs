@@ -165,9 +165,11 @@ test('Delete, Backspace and choosing from the list keep the entry and NumericMod
 
     // After a gravity, a chosen entry leaves NumericMode at 1: a digit at its
     // end is taken and the entry is gone; a letter is refused.
+    // The list drops down with no row highlighted: the first Down reaches
+    // the first entry.
     await typeInto(page, c.material, '3');
     await page.keyboard.press('Alt+ArrowDown');
-    for (let i = 0; i < 2; ++i) await page.keyboard.press('ArrowDown');
+    for (let i = 0; i < 3; ++i) await page.keyboard.press('ArrowDown');
     await page.keyboard.press('Enter');
     assert.equal(await c.material.inputValue(), 'adamite 4.32 - 4.48');
     await page.keyboard.press('End');
