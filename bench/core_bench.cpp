@@ -17,7 +17,8 @@ const std::vector<double> TypicalWeights = {2.04288, 1.5653625, 0.768, 1234.5, 9
 
 void BM_ParseFloatText(benchmark::State& state) {
     for (auto _ : state)
-        for (const auto& text : TypicalTexts) benchmark::DoNotOptimize(quorin::ParseFloatText(text));
+        for (const auto& text : TypicalTexts)
+            benchmark::DoNotOptimize(quorin::ParseFloatText(text));
     state.SetItemsProcessed(state.iterations() * TypicalTexts.size());
 }
 BENCHMARK(BM_ParseFloatText);

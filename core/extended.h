@@ -34,11 +34,11 @@ using Extended = boost::multiprecision::cpp_bin_float_double_extended;
 // instead of the results changing quietly. Expression templates off: each
 // operation is evaluated, and so rounded, on its own, as the hardware would;
 // a*b+c is never fused into one rounding.
-static_assert(std::is_same_v<
-              Extended,
-              boost::multiprecision::number<
-                  boost::multiprecision::cpp_bin_float<64, boost::multiprecision::digit_base_2,
-                                                       void, std::int16_t, -16382, 16383>,
-                  boost::multiprecision::et_off>>);
+static_assert(
+    std::is_same_v<Extended,
+                   boost::multiprecision::number<
+                       boost::multiprecision::cpp_bin_float<64, boost::multiprecision::digit_base_2,
+                                                            void, std::int16_t, -16382, 16383>,
+                       boost::multiprecision::et_off>>);
 
 }  // namespace quorin

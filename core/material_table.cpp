@@ -217,7 +217,9 @@ static_assert(Table.back() == "zoisite,3.35");
 
 }  // namespace
 
-const std::array<std::string_view, MaterialCount>& MaterialTable() { return Table; }
+const std::array<std::string_view, MaterialCount>& MaterialTable() {
+    return Table;
+}
 
 std::string MaterialDisplayText(std::string_view line) {
     std::string text(line);
@@ -233,8 +235,7 @@ GravityRange LineGravityRange(std::string_view line) {
     // The table is written with '.', whatever the current separator is.
     auto gravities = line.substr(line.find(',') + 1);
     auto comma = gravities.find(',');
-    if (comma == std::string_view::npos)
-        return {StoreDouble(ParseFloatText(gravities, '.')), 0.0};
+    if (comma == std::string_view::npos) return {StoreDouble(ParseFloatText(gravities, '.')), 0.0};
     return {StoreDouble(ParseFloatText(gravities.substr(0, comma), '.')),
             StoreDouble(ParseFloatText(gravities.substr(comma + 1), '.'))};
 }

@@ -77,7 +77,8 @@ const PowerTable& PowersOfTen() {
     static const PowerTable powers = [] {
         PowerTable values;
         for (std::size_t k = 0; k < values.size(); ++k)
-            values[k] = ldexp(Extended(PowersOfTenBits[k].significand), PowersOfTenBits[k].exponent);
+            values[k] =
+                ldexp(Extended(PowersOfTenBits[k].significand), PowersOfTenBits[k].exponent);
         return values;
     }();
     return powers;
@@ -300,9 +301,13 @@ std::string FormatCarats(double value) {
     return text;
 }
 
-void SetDecimalSeparator(char separator) { gDecimalSeparator = separator; }
+void SetDecimalSeparator(char separator) {
+    gDecimalSeparator = separator;
+}
 
-char DecimalSeparator() { return gDecimalSeparator; }
+char DecimalSeparator() {
+    return gDecimalSeparator;
+}
 
 void SetThousandsSeparator(std::string_view regionalSetting) {
     if (regionalSetting.empty())
@@ -313,7 +318,9 @@ void SetThousandsSeparator(std::string_view regionalSetting) {
         gThousandsSeparator = ",";
 }
 
-std::string ThousandsSeparator() { return gThousandsSeparator; }
+std::string ThousandsSeparator() {
+    return gThousandsSeparator;
+}
 
 std::string ErrorReportText(std::string_view message) {
     std::string text(message);

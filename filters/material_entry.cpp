@@ -148,7 +148,7 @@ void ChooseMaterialEntry(MaterialBoxState& state, std::span<const std::string> e
 }
 
 bool MaterialComplete(MaterialBoxState& state, std::span<const std::string> entries, char key,
-              bool& changeFired) {
+                      bool& changeFired) {
     std::string typed = state.selLength > 0
                             ? state.text.substr(0, static_cast<std::size_t>(state.selStart))
                             : state.text;
@@ -177,7 +177,8 @@ KeyStroke TypeMaterialKey(MaterialBoxState& state, std::span<const std::string> 
     }
 
     bool changeFired = false;
-    if (MaterialComplete(state, entries, key, changeFired)) return {KeyEffect::Completed, changeFired};
+    if (MaterialComplete(state, entries, key, changeFired))
+        return {KeyEffect::Completed, changeFired};
 
     ReplaceSelection(state, std::string_view(&key, 1));
     MaterialUserEdit(state);

@@ -139,8 +139,9 @@ void ShellOpen(const QUrl& url) {
     static bool told = false;
     if (handedOn || told) return;
     told = true;
-    qWarning("Quorin: no program to open links was found (xdg-open, from xdg-utils, is one), "
-             "so the e-mail and website links in the About window do nothing.");
+    qWarning(
+        "Quorin: no program to open links was found (xdg-open, from xdg-utils, is one), "
+        "so the e-mail and website links in the About window do nothing.");
 }
 
 // This window's frame once the platform knows it, else that of a window
@@ -244,8 +245,8 @@ void TAboutBox::setUpLabels() {
 
     Comments->setObjectName(QStringLiteral("Comments"));
 
-    for (QLabel* label : {ProductName, Version, Copyright, Rights, LabelEmail, LabelWebsite,
-                          Comments})
+    for (QLabel* label :
+         {ProductName, Version, Copyright, Rights, LabelEmail, LabelWebsite, Comments})
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
@@ -347,8 +348,7 @@ void TAboutBox::showEvent(QShowEvent* event) {
         HelpText->verticalScrollBar()->setValue(0);
         // No frame on other windows: no window manager, nothing to wait for.
         centring_ = frame.isNull() ? Centring::Done : Centring::AwaitingFrame;
-        if (centring_ != Centring::Done && windowHandle())
-            windowHandle()->installEventFilter(this);
+        if (centring_ != Centring::Done && windowHandle()) windowHandle()->installEventFilter(this);
     }
     QDialog::showEvent(event);
 }

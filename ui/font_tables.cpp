@@ -69,8 +69,8 @@ constexpr std::uint32_t MacintoshPlatform = 1;
 constexpr std::uint32_t FamilyNames[] = {1, 4, 16, 21};
 
 std::variant<FontBytes, FontTableError> RenamedTable(std::span<const std::uint8_t> font,
-                                                      const FontTable& table,
-                                                      std::string_view family) {
+                                                     const FontTable& table,
+                                                     std::string_view family) {
     if (table.length < NameHeaderSize) return FontTableError::NameTableDamaged;
     FontBytes names(font.begin() + std::ptrdiff_t(table.offset),
                     font.begin() + std::ptrdiff_t(table.offset + table.length));
@@ -153,7 +153,7 @@ std::variant<FontTables, FontTableError> ReadFontTables(std::span<const std::uin
 }
 
 std::variant<FontBytes, FontTableError> SingleStrikeFace(std::span<const std::uint8_t> font,
-                                                          int pixels, std::string_view family) {
+                                                         int pixels, std::string_view family) {
     const auto read = ReadFontTables(font);
     if (const auto* error = std::get_if<FontTableError>(&read)) return *error;
     const FontTables& tables = std::get<FontTables>(read);

@@ -64,6 +64,6 @@ using FontBytes = std::vector<std::uint8_t>;
 // the end of the file with the new names after the old strings. Checksums are
 // left as they were: nothing that reads the font checks them.
 std::variant<FontBytes, FontTableError> SingleStrikeFace(std::span<const std::uint8_t> font,
-                                                          int pixels, std::string_view family);
+                                                         int pixels, std::string_view family);
 
 }  // namespace quorin

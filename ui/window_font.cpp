@@ -79,15 +79,17 @@ QString AddTenPointFace(const QString& file) {
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly)) return {};
     const QByteArray bytes = input.readAll();
-    const auto face = quorin::SingleStrikeFace(
-        std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), std::size_t(bytes.size())),
-        TenPointPixels, TenPointFamilyName);
+    const auto face =
+        quorin::SingleStrikeFace(std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()),
+                                           std::size_t(bytes.size())),
+                                 TenPointPixels, TenPointFamilyName);
     if (const auto* error = std::get_if<quorin::FontTableError>(&face)) {
         if (*error != quorin::FontTableError::NoStrikeTable &&
             *error != quorin::FontTableError::NoSuchStrike)
-            qWarning("Quorin: the window font %s cannot be read (%s), so the About window's "
-                     "heading uses the 8-point face.",
-                     qPrintable(file), quorin::Describe(*error));
+            qWarning(
+                "Quorin: the window font %s cannot be read (%s), so the About window's "
+                "heading uses the 8-point face.",
+                qPrintable(file), quorin::Describe(*error));
         return {};
     }
     const quorin::FontBytes& font = std::get<quorin::FontBytes>(face);
@@ -115,9 +117,10 @@ LoadedFont LoadWindowFont(const QString& wineFile) {
         const QString family = AddFontFile(file);
         if (!family.isEmpty()) return {QFont(family, 8), file};
     }
-    qWarning("Quorin: the window font MS Sans Serif (%s, from the package fonts-wine) "
-             "was not found, so the windows use the system's sans instead.",
-             qPrintable(wineFile));
+    qWarning(
+        "Quorin: the window font MS Sans Serif (%s, from the package fonts-wine) "
+        "was not found, so the windows use the system's sans instead.",
+        qPrintable(wineFile));
     return {SystemSans(), {}};
 }
 

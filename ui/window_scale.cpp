@@ -13,8 +13,9 @@
 LayoutScale::LayoutScale(const QFont& font) {
     const QFontMetrics metrics(font);
     const double taller = double(metrics.height()) / DesignTextHeight;
-    const double wider = double(metrics.horizontalAdvance(QString::fromUtf8(facts::WidestCaption))) /
-                         facts::WidestCaptionWidth;
+    const double wider =
+        double(metrics.horizontalAdvance(QString::fromUtf8(facts::WidestCaption))) /
+        facts::WidestCaptionWidth;
     factor_ = std::max(taller, wider);
 }
 

@@ -52,17 +52,14 @@ static_assert(static_cast<int>(quorin::ClipboardCommand::None) == 0 &&
               static_cast<int>(quorin::ClipboardCommand::Paste) == 2 &&
               static_cast<int>(quorin::ClipboardCommand::Cut) == 3);
 
-static_assert(static_cast<int>(quorin::ListKey::Other) == 0 &&
-              static_cast<int>(quorin::ListKey::Up) == 1 &&
-              static_cast<int>(quorin::ListKey::Down) == 2 &&
-              static_cast<int>(quorin::ListKey::PageUp) == 3 &&
-              static_cast<int>(quorin::ListKey::PageDown) == 4 &&
-              static_cast<int>(quorin::ListKey::Home) == 5 &&
-              static_cast<int>(quorin::ListKey::End) == 6 &&
-              static_cast<int>(quorin::ListKey::F4) == 7 &&
-              static_cast<int>(quorin::ListKey::Enter) == 8 &&
-              static_cast<int>(quorin::ListKey::Escape) == 9 &&
-              static_cast<int>(quorin::ListKey::Tab) == 10);
+static_assert(
+    static_cast<int>(quorin::ListKey::Other) == 0 && static_cast<int>(quorin::ListKey::Up) == 1 &&
+    static_cast<int>(quorin::ListKey::Down) == 2 &&
+    static_cast<int>(quorin::ListKey::PageUp) == 3 &&
+    static_cast<int>(quorin::ListKey::PageDown) == 4 &&
+    static_cast<int>(quorin::ListKey::Home) == 5 && static_cast<int>(quorin::ListKey::End) == 6 &&
+    static_cast<int>(quorin::ListKey::F4) == 7 && static_cast<int>(quorin::ListKey::Enter) == 8 &&
+    static_cast<int>(quorin::ListKey::Escape) == 9 && static_cast<int>(quorin::ListKey::Tab) == 10);
 static_assert(static_cast<int>(quorin::ListAct::NotTheLists) == 0 &&
               static_cast<int>(quorin::ListAct::Choose) == 1 &&
               static_cast<int>(quorin::ListAct::Open) == 2 &&
@@ -84,9 +81,9 @@ struct Answer {
     std::int32_t selectedEntry = -1;
     std::int32_t numericMode = 0;
     std::int32_t changeFires = 0;
-    std::int32_t kind = 0;          // a calculation's CalculationKind
-    const void* text = nullptr;     // an edit's replacement (UTF-16), other texts UTF-8
-    std::int32_t textLength = 0;    // in units of the text's own kind
+    std::int32_t kind = 0;        // a calculation's CalculationKind
+    const void* text = nullptr;   // an edit's replacement (UTF-16), other texts UTF-8
+    std::int32_t textLength = 0;  // in units of the text's own kind
 };
 static_assert(sizeof(void*) == 4 && sizeof(Answer) == 11 * 4);
 
@@ -186,9 +183,9 @@ EMSCRIPTEN_KEEPALIVE const Answer* quorin_entry(int index) {
 
 // The key's text is the box-text buffer.
 EMSCRIPTEN_KEEPALIVE int quorin_typed_character(int namedKey, int letter, int ctrl, int alt) {
-    return CharacterCode(quorin::TypedCharacter(quorin::PressedKey{
-        static_cast<quorin::NamedKey>(namedKey), static_cast<char>(letter), boxText, ctrl != 0,
-        alt != 0}));
+    return CharacterCode(quorin::TypedCharacter(
+        quorin::PressedKey{static_cast<quorin::NamedKey>(namedKey), static_cast<char>(letter),
+                           boxText, ctrl != 0, alt != 0}));
 }
 EMSCRIPTEN_KEEPALIVE int quorin_typed_text() {
     return CharacterCode(quorin::TypedCharacter(std::u16string_view(boxText)));
@@ -210,9 +207,8 @@ EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_user_edit(int anchor, int car
     return Answered(
         quorin::DecideMaterialUserEdit(View(anchor, caret, selectedEntry, numericMode)));
 }
-EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_choice(int anchor, int caret,
-                                                          int selectedEntry, int numericMode,
-                                                          int index) {
+EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_choice(int anchor, int caret, int selectedEntry,
+                                                          int numericMode, int index) {
     return Answered(quorin::DecideMaterialChoice(View(anchor, caret, selectedEntry, numericMode),
                                                  quorin::MaterialEntries(), index));
 }
@@ -229,9 +225,9 @@ EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_clear_form(int anchor, int ca
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_list_key(int open, int selectedEntry, int highlighted,
                                                    int count, int pageRows, int key, int alt,
                                                    int ctrl) {
-    const quorin::ListKeyAnswer decided = quorin::DecideListKey(
-        {open != 0, selectedEntry, highlighted, count, pageRows}, static_cast<quorin::ListKey>(key),
-        alt != 0, ctrl != 0);
+    const quorin::ListKeyAnswer decided =
+        quorin::DecideListKey({open != 0, selectedEntry, highlighted, count, pageRows},
+                              static_cast<quorin::ListKey>(key), alt != 0, ctrl != 0);
     answer = {};
     answer.kind = static_cast<std::int32_t>(decided.act);
     answer.selectedEntry = decided.row;

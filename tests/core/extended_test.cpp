@@ -43,9 +43,14 @@ public:
     std::uint64_t Significand() {
         std::uint64_t s = random_() | (std::uint64_t{1} << 63);
         switch (random_() % 4) {
-            case 0: s &= ~std::uint64_t{0} << Int(1, 62); break;
-            case 1: s |= (std::uint64_t{1} << Int(1, 62)) - 1; break;
-            default: break;
+            case 0:
+                s &= ~std::uint64_t{0} << Int(1, 62);
+                break;
+            case 1:
+                s |= (std::uint64_t{1} << Int(1, 62)) - 1;
+                break;
+            default:
+                break;
         }
         return s;
     }
@@ -54,8 +59,8 @@ public:
     // 2^-1022 it is subnormal.
     double Double(int lowExponent, int highExponent) {
         const std::uint64_t significand = Significand() >> 11;
-        const double value = std::ldexp(static_cast<double>(significand),
-                                        Int(lowExponent, highExponent) - 52);
+        const double value =
+            std::ldexp(static_cast<double>(significand), Int(lowExponent, highExponent) - 52);
         return Coin() ? -value : value;
     }
 
@@ -126,17 +131,19 @@ bool SameBits(long double a, long double b) {
                           ? ours == 0 && signbit(ours) == std::signbit(hardware)
                           : SameBits(converted, hardware);
     if (same) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << std::hexfloat << "Extended " << converted
-                                         << ", hardware " << hardware;
+    return ::testing::AssertionFailure()
+           << std::hexfloat << "Extended " << converted << ", hardware " << hardware;
 }
 
-long double Hardware(const Extended& value) { return static_cast<long double>(value); }
+long double Hardware(const Extended& value) {
+    return static_cast<long double>(value);
+}
 
 TEST(ExtendedMatchesHardware, ConvertsToAndFromLongDoubleExactly) {
     Operands random(Seed);
     for (int k = 0; k < Cases; ++k) {
-        const long double value =
-            std::ldexp(static_cast<long double>(random.Significand()), random.Int(-16382, 16383) - 63);
+        const long double value = std::ldexp(static_cast<long double>(random.Significand()),
+                                             random.Int(-16382, 16383) - 63);
         const Extended ours(value);
         ASSERT_TRUE(SameBits(Hardware(ours), value)) << std::hexfloat << value;
         ASSERT_TRUE(SameBits(Hardware(-ours), -value)) << std::hexfloat << value;
@@ -153,9 +160,9 @@ bool HardwareRead(const std::string& digits, int pointAt, int exponent, long dou
     for (char digit : digits) mantissa = mantissa * 10 + (digit - '0');
     if (std::isinf(mantissa)) return false;
     constexpr long double Powers[] = {1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,
-                                       1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
-                                       1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
-                                       1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
+                                      1e8L,  1e9L,  1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L,
+                                      1e16L, 1e17L, 1e18L, 1e19L, 1e20L, 1e21L, 1e22L, 1e23L,
+                                      1e24L, 1e25L, 1e26L, 1e27L, 1e28L, 1e29L, 1e30L, 1e31L};
     std::int64_t p = exponent - (static_cast<std::int64_t>(digits.size()) - pointAt);
     if (mantissa != 0 && p > 0) {
         for (; p > 31; p -= 31) {
@@ -189,7 +196,8 @@ TEST(ExtendedMatchesHardware, ReadsDigitsAndScalesByPowersOfTen) {
         for (char& digit : digits) digit = static_cast<char>('0' + random.Int(0, 9));
         const int pointAt = random.Int(0, static_cast<int>(digits.size()));
         // Mostly within the double range, sometimes out to the extended limits.
-        const int exponent = random.Int(0, 7) != 0 ? random.Int(-340, 330) : random.Int(-4990, 4960);
+        const int exponent =
+            random.Int(0, 7) != 0 ? random.Int(-340, 330) : random.Int(-4990, 4960);
         const std::string text = digits.substr(0, pointAt) + '.' + digits.substr(pointAt) + 'e' +
                                  std::to_string(exponent);
 
@@ -220,18 +228,21 @@ TEST(ExtendedMatchesHardware, MultipliesAndDividesTheSteps) {
     for (int k = 0; k < Cases; ++k) {
         // Volume factor (any extended value) x cube, t / 200, t x gravity, and
         // a division of two random values as the scaling does.
-        const Extended factor =
-            MakeExtended(random.Significand(), random.Int(0, 3) != 0 ? random.Int(-1100, 1100)
-                                                                     : random.Int(-16382, 16383),
-                         random.Coin());
+        const Extended factor = MakeExtended(
+            random.Significand(),
+            random.Int(0, 3) != 0 ? random.Int(-1100, 1100) : random.Int(-16382, 16383),
+            random.Coin());
         const double cube = random.Double(-1074, 1023);
         const double t = random.Double(-1074, 1023);
-        const double gravity = random.Int(0, 3) != 0 ? random.Double(-2, 5) : random.Double(-1074, 1023);
+        const double gravity =
+            random.Int(0, 3) != 0 ? random.Double(-2, 5) : random.Double(-1074, 1023);
 
         const Extended product = factor * Extended(cube);
         const long double hardwareProduct = Hardware(factor) * cube;
-        ASSERT_TRUE(Same(product, hardwareProduct)) << std::hexfloat << Hardware(factor) << " x " << cube;
-        ASSERT_EQ(Store(product), Store(hardwareProduct)) << std::hexfloat << Hardware(factor) << " x " << cube;
+        ASSERT_TRUE(Same(product, hardwareProduct))
+            << std::hexfloat << Hardware(factor) << " x " << cube;
+        ASSERT_EQ(Store(product), Store(hardwareProduct))
+            << std::hexfloat << Hardware(factor) << " x " << cube;
 
         const Extended quotient = Extended(t) / Extended(200);
         ASSERT_TRUE(Same(quotient, static_cast<long double>(t) / 200)) << std::hexfloat << t;
@@ -243,7 +254,8 @@ TEST(ExtendedMatchesHardware, MultipliesAndDividesTheSteps) {
         ASSERT_EQ(Store(weight), Store(hardwareWeight)) << std::hexfloat << t << " x " << gravity;
 
         const Extended ratio = factor / Extended(cube);
-        ASSERT_TRUE(Same(ratio, Hardware(factor) / cube)) << std::hexfloat << Hardware(factor) << " / " << cube;
+        ASSERT_TRUE(Same(ratio, Hardware(factor) / cube))
+            << std::hexfloat << Hardware(factor) << " / " << cube;
     }
 }
 
@@ -296,7 +308,8 @@ TEST(ExtendedEverywhere, CalculationStepsGiveTheX86Bits) {
     };
     std::uint64_t digest = 0;
     auto fold = [&](const Stored& stored) {
-        digest = (digest ^ stored.bits ^ (stored.overflow ? 0x9E3779B97F4A7C15u : 0)) * 0x100000001B3u;
+        digest =
+            (digest ^ stored.bits ^ (stored.overflow ? 0x9E3779B97F4A7C15u : 0)) * 0x100000001B3u;
     };
     for (int k = 0; k < Calculations; ++k) {
         const std::string widthText = text();

@@ -41,8 +41,8 @@ TEST(MaterialTable, HoldsTheLinesInTheirFixedOrder) {
     std::vector<std::string_view> capitals;
     for (auto line : table)
         if (std::isupper(static_cast<unsigned char>(line[0]))) capitals.push_back(line);
-    EXPECT_EQ(capitals, (std::vector<std::string_view>{"CZ,5.60,6.00", "GGG,7.02", "SOAP,5.50",
-                                                        "YAG,4.55"}));
+    EXPECT_EQ(capitals,
+              (std::vector<std::string_view>{"CZ,5.60,6.00", "GGG,7.02", "SOAP,5.50", "YAG,4.55"}));
 }
 
 TEST(MaterialDisplayText, ReplacesOnlyTheCommas) {

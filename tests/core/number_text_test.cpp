@@ -108,7 +108,7 @@ TEST(ParseFloatText, ReadsTheGrammarAndRejectsEverythingElse) {
 // correctly rounded value in the last bits of the extended significand, but
 // never by enough to change the double.
 TEST(ParseFloatText, LargeScalesStayWithinTheDoubleRounding) {
-    const char* texts[] = {"1e32", "1e100", "1e300", "1.7976931348623157e308", "1e499",
+    const char* texts[] = {"1e32",  "1e100", "1e300",  "1.7976931348623157e308",  "1e499",
                            "1e500", "1e-32", "1e-100", "2.2250738585072014e-308", "123.456e-200"};
     for (const char* text : texts) {
         const auto ours = static_cast<long double>(ParseFloatText(text));
@@ -139,13 +139,14 @@ TEST(ParseFloatText, PowersOfTenUpToTheTableLimitAreTheNearestExtendedValues) {
         // is an integer too.
         const int unitExponent = exponent - 64;
         const unsigned shift = unitExponent < 0 ? static_cast<unsigned>(-unitExponent) : 0;
-        const cpp_int unit = cpp_int(1) << static_cast<unsigned>(unitExponent + static_cast<int>(shift));
+        const cpp_int unit = cpp_int(1)
+                             << static_cast<unsigned>(unitExponent + static_cast<int>(shift));
         const cpp_int ours = cpp_int(significand) * unit;
         const cpp_int exact = boost::multiprecision::pow(cpp_int(10), k) << shift;
         const cpp_int twiceError = 2 * abs(ours - exact);
         EXPECT_TRUE(twiceError < unit || (twiceError == unit && significand % 2 == 0))
-            << "significand " << std::hex << significand << ", off by " << std::dec
-            << twiceError << "/2 of a unit of " << unit;
+            << "significand " << std::hex << significand << ", off by " << std::dec << twiceError
+            << "/2 of a unit of " << unit;
     }
 }
 
@@ -228,9 +229,14 @@ TEST(ParseFloatText, MatchesStrtoldOnShortTexts) {
         const int exponent = pick(minExponent, 27 + fraction);
         std::string text;
         switch (pick(0, 2)) {
-            case 1: text += '-'; break;
-            case 2: text += '+'; break;
-            default: break;
+            case 1:
+                text += '-';
+                break;
+            case 2:
+                text += '+';
+                break;
+            default:
+                break;
         }
         text += std::string(pick(0, 1) ? pick(0, 3) : 0, '0');
         text += digits.substr(0, digitCount - fraction);
@@ -322,6 +328,7 @@ TEST(FormatCarats, IgnoresTheGlobalCppLocale) {
         explicit GlobalLocale(const std::locale& set) : before(std::locale::global(set)) {}
         ~GlobalLocale() { std::locale::global(before); }
     } guard(std::locale(std::locale::classic(), new GroupsEveryDigit));
+    // clang-format off
     const FormatCase cases[] = {
         {"worked example", 2.04288, "2.04"},
         {"grouped thousands", 1234.5, "1,234.50"},
@@ -329,11 +336,13 @@ TEST(FormatCarats, IgnoresTheGlobalCppLocale) {
         {"three digit exponent", -1e100, "-1E100"},
         {"largest double", DBL_MAX, "1.79769E308"},
     };
+    // clang-format on
     for (const auto& c : cases) EXPECT_EQ(FormatCarats(c.value), c.expected) << c.name;
 }
 
 TEST(FormatCarats, GroupsWithTheRegionalThousandsSeparator) {
     SeparatorGuard guard;
+    // clang-format off
     struct Case {
         const char* setting;
         const char* expected;
@@ -347,6 +356,7 @@ TEST(FormatCarats, GroupsWithTheRegionalThousandsSeparator) {
         {"\xE2\x80", "1,234.50"},            // not readable as UTF-8
         {"\xC3\xA9\xC3\xA9", "1,234.50"},    // two characters
     };
+    // clang-format on
     for (const auto& c : cases) {
         SetThousandsSeparator(c.setting);
         EXPECT_EQ(FormatCarats(1234.5), c.expected) << "setting '" << c.setting << "'";
@@ -436,7 +446,8 @@ std::string OracleFormat(double value) {
     const bool negative = value < 0 && q > 0;
     std::string sign = negative ? "-" : "";
     std::string qDigits = std::to_string(q);
-    const int magnitude = static_cast<int>(qDigits.size()) + exponent - kept;  // digits before point
+    const int magnitude =
+        static_cast<int>(qDigits.size()) + exponent - kept;  // digits before point
     if (q > 0 && magnitude > 6) {
         while (qDigits.size() > 1 && qDigits.back() == '0') qDigits.pop_back();
         std::string text = sign + qDigits.substr(0, 1);
@@ -486,8 +497,7 @@ TEST(ErrorReportText, AppendsAFullStopAfterCharactersAbovePoint) {
         const char* message;
         const char* expected;
     } cases[] = {
-        {"'12a' is not a valid floating point value",
-         "'12a' is not a valid floating point value."},
+        {"'12a' is not a valid floating point value", "'12a' is not a valid floating point value."},
         {"Floating point overflow", "Floating point overflow."},
         {"ends with digit 7", "ends with digit 7."},
         {"ends with point.", "ends with point."},

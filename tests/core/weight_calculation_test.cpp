@@ -20,8 +20,12 @@ std::string_view Line(std::string_view prefix) {
     return {};
 }
 
-MaterialChoice Entry(std::string_view prefix) { return {true, Line(prefix)}; }
-MaterialChoice Typed(std::string_view text) { return {false, text}; }
+MaterialChoice Entry(std::string_view prefix) {
+    return {true, Line(prefix)};
+}
+MaterialChoice Typed(std::string_view text) {
+    return {false, text};
+}
 
 struct ResultCase {
     const char* name;
@@ -191,7 +195,8 @@ TEST(CalculateFromBoxes, TakesTheSelectedEntryOrElseTheTypedText) {
             });
         EXPECT_EQ(outcome.kind, c.kind) << c.name;
         EXPECT_EQ(outcome.text, c.text) << c.name;
-        const bool inList = c.selectedEntry >= 0 && c.selectedEntry < static_cast<int>(MaterialCount);
+        const bool inList =
+            c.selectedEntry >= 0 && c.selectedEntry < static_cast<int>(MaterialCount);
         EXPECT_EQ(read, inList ? std::vector<std::size_t>{static_cast<std::size_t>(c.selectedEntry)}
                                : std::vector<std::size_t>{})
             << c.name;

@@ -33,7 +33,7 @@ struct SeenDialog {
     QStringList buttons;        // visible push buttons, in creation order
     // A visible push button shows an icon beside its text.
     bool buttonShowsIcon = false;
-    QString defaultButton;      // text of the default button, empty when there is none
+    QString defaultButton;  // text of the default button, empty when there is none
     Qt::WindowModality modality = Qt::NonModal;
     QRect frameGeometry;
     QSize minimumSize;

@@ -311,7 +311,8 @@ TEST(SingleStrikeFace, TakesWinesMsSansSerif) {
     std::ifstream in(file, std::ios::binary);
     const FontBytes bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const auto face = SingleStrikeFace(bytes, 16, Family);
-    ASSERT_TRUE(std::holds_alternative<FontBytes>(face)) << Describe(std::get<FontTableError>(face));
+    ASSERT_TRUE(std::holds_alternative<FontBytes>(face))
+        << Describe(std::get<FontTableError>(face));
     const auto missing = SingleStrikeFace(bytes, 15, Family);
     ASSERT_TRUE(std::holds_alternative<FontTableError>(missing));
     EXPECT_EQ(std::get<FontTableError>(missing), FontTableError::NoSuchStrike);

@@ -290,8 +290,8 @@ void SupportTest::windowFont() {
 
 void SupportTest::windowFontWithoutTheFile() {
     // The user is told once, in plain words, why the windows look different.
-    QTest::ignoreMessage(QtWarningMsg,
-                         QRegularExpression(QStringLiteral("MS Sans Serif .*fonts-wine.* not found")));
+    QTest::ignoreMessage(
+        QtWarningMsg, QRegularExpression(QStringLiteral("MS Sans Serif .*fonts-wine.* not found")));
     const WindowFonts fonts = LoadWindowFonts(QStringLiteral("/nonexistent/ms_sans_serif.ttf"));
     QCOMPARE(fonts.font.family(), QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
     QCOMPARE(fonts.font.pointSize(), 8);

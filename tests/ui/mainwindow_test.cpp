@@ -672,7 +672,8 @@ void TQuorinTest::drops() {
 void TQuorinTest::numericBoxMenuShowsNoRefusedKeys() {
     for (QLineEdit* box : {window->VolFactor, window->Width}) {
         box->setFocus(Qt::MouseFocusReason);
-        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), box->mapToGlobal(QPoint(5, 5)));
+        QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                  box->mapToGlobal(QPoint(5, 5)));
         QCoreApplication::sendEvent(box, &request);
         QMenu* menu = nullptr;
         QTRY_VERIFY((menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())));
@@ -683,7 +684,8 @@ void TQuorinTest::numericBoxMenuShowsNoRefusedKeys() {
             QVERIFY2(!action->text().contains(QLatin1Char('\t')), qPrintable(action->text()));
             QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
         }
-        QCOMPARE(commands, QStringList({"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete", "Select All"}));
+        QCOMPARE(commands, QStringList({"&Undo", "&Redo", "Cu&t", "&Copy", "&Paste", "Delete",
+                                        "Select All"}));
         menu->close();
         QTRY_VERIFY(!QApplication::activePopupWidget());
     }

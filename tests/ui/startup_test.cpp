@@ -56,7 +56,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(made, 0);
         const QString heading = QStringLiteral("MS Sans Serif 16px");
-        QVERIFY2(!QFontDatabase::families().contains(heading), "the heading face was made at start");
+        QVERIFY2(!QFontDatabase::families().contains(heading),
+                 "the heading face was made at start");
 
         DialogWatcher watcher(DialogWatcher::Close::PressEscape);
         window.About1->trigger();
