@@ -22,7 +22,7 @@ RUNS = int(os.environ.get("E2E_LIST_CHOICE_RUNS", "10"))
 KEY_DELAY_MS = os.environ.get("E2E_KEY_DELAY_MS", "0")
 
 # From an empty box, Alt+Down opens the list, Down Down move two rows on
-# from the row it opened at and Enter chooses that entry, wholly selected.
+# from where it opened and Enter chooses that entry, wholly selected.
 # End then drops the selection, Backspace takes the last character and the 9
 # is refused: no entry begins with that text, and a name is not a gravity.
 # Were End lost, Backspace would take the whole selected text and the 9
@@ -82,15 +82,16 @@ def the_same_keys_one_at_a_time(desk):
     desk.key("Down", "Down", "Return", delay_ms=100)
     desk.wait(lambda: not has_state(window.material_list, pyatspi.STATE_SHOWING),
               "the material list to close")
-    # A fresh program's list opens at its first row.
-    desk.wait_for_text(material, "adamite 4.32 - 4.48")
-    expect(chosen_entry(window), "adamite 4.32 - 4.48", "the list's selected row")
+    # A fresh program's list opens with no row highlighted, so the first
+    # Down reaches the first row and the second the second.
+    desk.wait_for_text(material, "actinolite 3.00 - 3.44")
+    expect(chosen_entry(window), "actinolite 3.00 - 3.44", "the list's selected row")
     desk.key("End", delay_ms=100)
     desk.key("BackSpace", delay_ms=100)
-    desk.wait_for_text(material, "adamite 4.32 - 4.4")
+    desk.wait_for_text(material, "actinolite 3.00 - 3.4")
     desk.key("9", delay_ms=100)
     desk.key("Left", delay_ms=100)  # a key after the 9, so that the 9 has been handled
-    expect(text_of(material), "adamite 4.32 - 4.4", "the box after the 9")
+    expect(text_of(material), "actinolite 3.00 - 3.4", "the box after the 9")
 
 
 if __name__ == "__main__":
