@@ -101,6 +101,14 @@ test('a model that traps is reported once, with a reload, and never called again
     await page.keyboard.press('q');
     await c.calculate.click();
     await c.clearForm.click();
+    // The controls are disabled by now; a change of the browser's languages
+    // still asks for the thousands separator in idle time, which only the
+    // model's wrapper can refuse. The callback queued after it runs after it.
+    await page.evaluate(() => new Promise((resolve) => {
+        window.dispatchEvent(new Event('languagechange'));
+        if (window.requestIdleCallback) window.requestIdleCallback(() => resolve());
+        else setTimeout(resolve, 0);
+    }));
     assert.equal((await hook(page)).calls, calls, 'no call reached the model after the trap');
     assert.deepEqual(await boxTexts(page), before, 'every box keeps its text');
     assert.equal(await c.message.isVisible(), false, 'the report is not repeated');
