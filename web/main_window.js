@@ -75,8 +75,9 @@ export class MainWindow {
     }
 
     // A window whose model has stopped takes no more input, drawn disabled as
-    // after a failed start; every box keeps its text for the user to copy
-    // down before the reload.
+    // after a failed start: no key that the rules cannot judge reaches a box,
+    // and with no box to refuse them the browser's own keys (F5, to reload)
+    // work. Every box keeps its text.
     disable() {
         this.Material.list.close();
         for (const control of this.inputControls) control.disabled = true;
