@@ -15,14 +15,24 @@
 //   - an answer as 32-bit words in a fixed order (Answer), its text as a
 //     pointer and a length into memory the model keeps until its next call.
 //
+// No call trusts its caller: every argument is checked against the buffers
+// and the list it refers to, and every error is caught. An exception that
+// left an export would trap the module, and a position past the box's text
+// would reach memory unchecked; instead the call gives its empty answer and
+// quorin_failure() holds the error report, as the desktop reports an error
+// that escapes a handler and goes on.
+//
 //   quorin_box_text(0) ; quorin_material_key(0, 0, -1, 0, 'q')
 //     -> {hasText 1, start 0, end 0, replacement "quartz 2.66", anchor 1,
-//         caret 11, selectedEntry 162, numericMode 0, changeFires 1}
+//         caret 11, selectedEntry 142, numericMode 0, changeFires 1}
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <exception>
+#include <iterator>
+#include <limits>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -92,6 +102,87 @@ std::string bytes[3];
 std::u16string replacement;
 std::string calculationText;
 Answer answer;
+// The last call's error report, empty when it succeeded; an answer of its
+// own, so that a failure never overwrites what a good call answered.
+std::string failure;
+Answer failureAnswer;
+
+// Runs an export's work; an error of any kind becomes the failure, and the
+// export answers `failed`, which the page never reads.
+template <class Work>
+auto Checked(Work work, decltype(work()) failed) -> decltype(work()) {
+    failure.clear();
+    try {
+        return work();
+    } catch (const std::exception& error) {
+        failure = quorin::ErrorReport(error);
+    } catch (...) {
+        // Nothing below throws anything else; should it, the page still
+        // hears of it rather than an empty report.
+        failure = "Unknown error.";
+    }
+    return failed;
+}
+
+template <class Work>
+void Checked(Work work) {
+    Checked(
+        [&work] {
+            work();
+            return 0;
+        },
+        0);
+}
+
+// `value` within [low, high], or the caller's mistake, named as the page
+// would look for it.
+int Within(int value, int low, int high, const char* what) {
+    if (value < low || value > high)
+        throw std::out_of_range("The model was called with " + std::string(what) + " " +
+                                std::to_string(value) + ", outside " + std::to_string(low) +
+                                " to " + std::to_string(high));
+    return value;
+}
+
+int Length(int units) {
+    return Within(units, 0, std::numeric_limits<int>::max(), "a length of");
+}
+
+bool Flag(int value, const char* what) {
+    return Within(value, 0, 1, what) != 0;
+}
+
+// A typed character, one byte as CharacterCode gives it.
+char Character(int code) {
+    return static_cast<char>(Within(code, 0, 255, "character code"));
+}
+
+template <class Enum>
+Enum Enumerated(int value, Enum last, const char* what) {
+    return static_cast<Enum>(Within(value, 0, static_cast<int>(last), what));
+}
+
+int EntryCount() {
+    return static_cast<int>(quorin::MaterialEntries().size());
+}
+
+int Entry(int index) {
+    return Within(index, 0, EntryCount() - 1, "entry");
+}
+
+// An entry or none (-1).
+int SelectedEntry(int index, int count, const char* what) {
+    return Within(index, -1, count - 1, what);
+}
+
+// A page of the list moves at least one row.
+int PageRows(int rows) {
+    return Within(rows, 1, std::numeric_limits<int>::max(), "a page of");
+}
+
+int BoxPosition(int position, const char* what) {
+    return Within(position, 0, static_cast<int>(boxText.size()), what);
+}
 
 // A typed character as JS reads it: its code, or -1 for none.
 int CharacterCode(std::optional<char> typed) {
@@ -100,11 +191,16 @@ int CharacterCode(std::optional<char> typed) {
 
 // The page puts a box's text before every call that reads it, so the
 // buffer's text moves into the call instead of being copied on each stroke.
+// The anchor and the caret must lie within that text, as the rules assume.
 quorin::BoxText Box(int anchor, int caret) {
+    BoxPosition(anchor, "anchor");
+    BoxPosition(caret, "caret");
     return {std::move(boxText), anchor, caret};
 }
 
 quorin::MaterialView View(int anchor, int caret, int selectedEntry, int numericMode) {
+    SelectedEntry(selectedEntry, EntryCount(), "selected entry");
+    Within(numericMode, 0, 1, "NumericMode");
     return {Box(anchor, caret), selectedEntry, numericMode};
 }
 
@@ -144,80 +240,136 @@ const Answer* Calculated(CalculationKind kind, std::string text) {
 
 extern "C" {
 
+// The last call's error report as an answer's UTF-8 text, or null when it
+// succeeded: the page asks after every call.
+EMSCRIPTEN_KEEPALIVE const Answer* quorin_failure() {
+    if (failure.empty()) return nullptr;
+    failureAnswer = {};
+    failureAnswer.kind = Error;
+    failureAnswer.text = failure.data();
+    failureAnswer.textLength = static_cast<std::int32_t>(failure.size());
+    return &failureAnswer;
+}
+
 // The buffers the next call reads: the box's text (or a key's), in UTF-16
 // units, and the calculation's texts (slots 0 to 2) or the thousands
 // separator (slot 0), in UTF-8 bytes. The caller fills what the returned
 // pointer addresses.
 EMSCRIPTEN_KEEPALIVE char16_t* quorin_box_text(int units) {
-    boxText.assign(static_cast<std::size_t>(units), u'\0');
-    return boxText.data();
+    return Checked(
+        [units] {
+            boxText.assign(static_cast<std::size_t>(Length(units)), u'\0');
+            return boxText.data();
+        },
+        nullptr);
 }
 EMSCRIPTEN_KEEPALIVE char* quorin_bytes(int slot, int length) {
-    bytes[slot].assign(static_cast<std::size_t>(length), '\0');
-    return bytes[slot].data();
+    return Checked(
+        [slot, length] {
+            std::string& buffer =
+                bytes[Within(slot, 0, static_cast<int>(std::size(bytes)) - 1, "byte slot")];
+            buffer.assign(static_cast<std::size_t>(Length(length)), '\0');
+            return buffer.data();
+        },
+        nullptr);
 }
 
 // The main window's creation step that concerns numbers: '.' is the decimal
 // separator from then on.
 EMSCRIPTEN_KEEPALIVE void quorin_create() {
-    quorin::SetDecimalSeparator('.');
+    Checked([] { quorin::SetDecimalSeparator('.'); });
 }
 
 // The regional thousands separator as the browser's locale writes it, in
 // slot 0; none when the page could not read one, which means ','.
 EMSCRIPTEN_KEEPALIVE void quorin_set_thousands_separator(int hasSetting) {
-    quorin::SetThousandsSeparator(hasSetting ? bytes[0] : std::string(","));
+    Checked([hasSetting] {
+        quorin::SetThousandsSeparator(Flag(hasSetting, "a setting flag of") ? bytes[0]
+                                                                            : std::string(","));
+    });
 }
 
 // The list's entries, ASCII: entry i's text and length in the answer.
 EMSCRIPTEN_KEEPALIVE int quorin_entry_count() {
-    return static_cast<int>(quorin::MaterialEntries().size());
+    return Checked([] { return EntryCount(); }, 0);
 }
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_entry(int index) {
-    const std::string& entry = quorin::MaterialEntries().at(static_cast<std::size_t>(index));
-    answer = {};
-    answer.text = entry.data();
-    answer.textLength = static_cast<std::int32_t>(entry.size());
-    return &answer;
+    return Checked(
+        [index] {
+            const std::string& entry = quorin::MaterialEntries()[Entry(index)];
+            answer = {};
+            answer.text = entry.data();
+            answer.textLength = static_cast<std::int32_t>(entry.size());
+            return static_cast<const Answer*>(&answer);
+        },
+        nullptr);
 }
 
-// The key's text is the box-text buffer.
+// The key's text is the box-text buffer. The letter is 'A' to 'Z' for a
+// letter key, 0 for any other.
 EMSCRIPTEN_KEEPALIVE int quorin_typed_character(int namedKey, int letter, int ctrl, int alt) {
-    return CharacterCode(quorin::TypedCharacter(
-        quorin::PressedKey{static_cast<quorin::NamedKey>(namedKey), static_cast<char>(letter),
-                           boxText, ctrl != 0, alt != 0}));
+    return Checked(
+        [=] {
+            if (letter != 0) Within(letter, 'A', 'Z', "letter");
+            return CharacterCode(quorin::TypedCharacter(quorin::PressedKey{
+                Enumerated(namedKey, quorin::NamedKey::BracketRight, "named key"),
+                static_cast<char>(letter), boxText, Flag(ctrl, "a Ctrl flag of"),
+                Flag(alt, "an Alt flag of")}));
+        },
+        -1);
 }
 EMSCRIPTEN_KEEPALIVE int quorin_typed_text() {
-    return CharacterCode(quorin::TypedCharacter(std::u16string_view(boxText)));
+    return Checked(
+        [] { return CharacterCode(quorin::TypedCharacter(std::u16string_view(boxText))); }, -1);
 }
 
 // VolFactor and Width: an edit for an accepted key, none for a rejected one.
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_numeric_key(int anchor, int caret, int key) {
-    return Answered(quorin::NumericKeyEdit(Box(anchor, caret), static_cast<char>(key)));
+    return Checked(
+        [=] { return Answered(quorin::NumericKeyEdit(Box(anchor, caret), Character(key))); },
+        nullptr);
 }
 
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_key(int anchor, int caret, int selectedEntry,
                                                        int numericMode, int key) {
-    return Answered(quorin::DecideMaterialKey(View(anchor, caret, selectedEntry, numericMode),
-                                              quorin::MaterialEntries(), static_cast<char>(key))
-                        .edit);
+    return Checked(
+        [=] {
+            return Answered(
+                quorin::DecideMaterialKey(View(anchor, caret, selectedEntry, numericMode),
+                                          quorin::MaterialEntries(), Character(key))
+                    .edit);
+        },
+        nullptr);
 }
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_user_edit(int anchor, int caret,
                                                              int selectedEntry, int numericMode) {
-    return Answered(
-        quorin::DecideMaterialUserEdit(View(anchor, caret, selectedEntry, numericMode)));
+    return Checked(
+        [=] {
+            return Answered(
+                quorin::DecideMaterialUserEdit(View(anchor, caret, selectedEntry, numericMode)));
+        },
+        nullptr);
 }
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_choice(int anchor, int caret, int selectedEntry,
                                                           int numericMode, int index) {
-    return Answered(quorin::DecideMaterialChoice(View(anchor, caret, selectedEntry, numericMode),
-                                                 quorin::MaterialEntries(), index));
+    return Checked(
+        [=] {
+            return Answered(
+                quorin::DecideMaterialChoice(View(anchor, caret, selectedEntry, numericMode),
+                                             quorin::MaterialEntries(), Entry(index)));
+        },
+        nullptr);
 }
 
 // Clear Form's reset of the box to its start text, ASCII in slot 0.
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_clear_form(int anchor, int caret,
                                                               int selectedEntry, int numericMode) {
-    return Answered(quorin::DecideClearForm(View(anchor, caret, selectedEntry, numericMode),
-                                            quorin::BoxUnits(bytes[0])));
+    return Checked(
+        [=] {
+            return Answered(quorin::DecideClearForm(View(anchor, caret, selectedEntry, numericMode),
+                                                    quorin::BoxUnits(bytes[0])));
+        },
+        nullptr);
 }
 
 // The material list's keys (list_keys.h): the act in the answer's kind
@@ -225,40 +377,59 @@ EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_clear_form(int anchor, int ca
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_list_key(int open, int selectedEntry, int highlighted,
                                                    int count, int pageRows, int key, int alt,
                                                    int ctrl) {
-    const quorin::ListKeyAnswer decided =
-        quorin::DecideListKey({open != 0, selectedEntry, highlighted, count, pageRows},
-                              static_cast<quorin::ListKey>(key), alt != 0, ctrl != 0);
-    answer = {};
-    answer.kind = static_cast<std::int32_t>(decided.act);
-    answer.selectedEntry = decided.row;
-    return &answer;
+    return Checked(
+        [=] {
+            Length(count);
+            const quorin::ListState list{
+                Flag(open, "an open flag of"), SelectedEntry(selectedEntry, count, "selected row"),
+                SelectedEntry(highlighted, count, "highlighted row"), count, PageRows(pageRows)};
+            const quorin::ListKeyAnswer decided =
+                quorin::DecideListKey(list, Enumerated(key, quorin::ListKey::Tab, "list key"),
+                                      Flag(alt, "an Alt flag of"), Flag(ctrl, "a Ctrl flag of"));
+            answer = {};
+            answer.kind = static_cast<std::int32_t>(decided.act);
+            answer.selectedEntry = decided.row;
+            return static_cast<const Answer*>(&answer);
+        },
+        nullptr);
 }
 
 EMSCRIPTEN_KEEPALIVE int quorin_material_key_down(int virtualKey, int ctrlHeld) {
-    return static_cast<int>(quorin::MaterialKeyDown(virtualKey, ctrlHeld != 0));
+    return Checked(
+        [=] {
+            return static_cast<int>(
+                quorin::MaterialKeyDown(virtualKey, Flag(ctrlHeld, "a Ctrl flag of")));
+        },
+        0);
 }
 
 // VolFactor, Width and the material's text in slots 0 to 2; the kind of
 // outcome in the answer's kind word, with the result, the message or the
-// error report as its text.
+// error report as its text. An entry outside the list selects nothing, by
+// the calculation's own rule, so any entry number is taken.
 EMSCRIPTEN_KEEPALIVE const Answer* quorin_calculate(int selectedEntry) {
     using Kind = quorin::CalculationOutcome::Kind;
-    try {
-        const quorin::CalculationOutcome outcome = quorin::CalculateFromBoxes(
-            bytes[0], bytes[1], selectedEntry, bytes[2], quorin::MaterialCount,
-            [](std::size_t line) { return quorin::MaterialTable()[line]; });
-        switch (outcome.kind) {
-            case Kind::NothingToDo:
-                return Calculated(NothingToDo, {});
-            case Kind::InvalidGravity:
-                return Calculated(InvalidGravity, std::string(quorin::InvalidGravityMessage));
-            case Kind::ResultText:
-                return Calculated(ResultText, outcome.text);
-        }
-    } catch (const std::exception& error) {
-        return Calculated(Error, quorin::ErrorReport(error));
-    }
-    return Calculated(NothingToDo, {});
+    return Checked(
+        [selectedEntry] {
+            try {
+                const quorin::CalculationOutcome outcome = quorin::CalculateFromBoxes(
+                    bytes[0], bytes[1], selectedEntry, bytes[2], quorin::MaterialCount,
+                    [](std::size_t line) { return quorin::MaterialTable()[line]; });
+                switch (outcome.kind) {
+                    case Kind::NothingToDo:
+                        return Calculated(NothingToDo, {});
+                    case Kind::InvalidGravity:
+                        return Calculated(InvalidGravity,
+                                          std::string(quorin::InvalidGravityMessage));
+                    case Kind::ResultText:
+                        return Calculated(ResultText, outcome.text);
+                }
+            } catch (const std::exception& error) {
+                return Calculated(Error, quorin::ErrorReport(error));
+            }
+            return Calculated(NothingToDo, {});
+        },
+        nullptr);
 }
 
 }  // extern "C"

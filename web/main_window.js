@@ -5,6 +5,7 @@ import { MaterialBox } from './material_box.js';
 import { NO_ENTRY } from './material_list.js';
 import { MainMenu } from './menu.js';
 import { NumericBox } from './numeric_box.js';
+import { guarded } from './guard.js';
 import { followThousandsSeparator } from './page_languages.js';
 import { StartTexts } from './window_facts.js';
 
@@ -25,8 +26,8 @@ export class MainWindow {
         this.numericBoxes = [new NumericBox(this.VolFactor, model), new NumericBox(this.Width, model)];
         this.Material = new MaterialBox($('MaterialEdit'), $('MaterialList'),
                                         document.querySelector('#Material .drop-button'), model);
-        this.Calculate.addEventListener('click', () => this.CalculateClick());
-        this.ClearForm.addEventListener('click', () => this.ClearFormClick());
+        this.Calculate.addEventListener('click', guarded(() => this.CalculateClick()));
+        this.ClearForm.addEventListener('click', guarded(() => this.ClearFormClick()));
         this.menu = new MainMenu($('MainMenu1'), () => this.Material.list.close(),
                                  (returnTo) => this.aboutBox.show(returnTo));
         this.createRegionalSettings();
@@ -63,6 +64,7 @@ export class MainWindow {
     enable() {
         /** @type {NodeListOf<HTMLInputElement | HTMLButtonElement>} */
         const disabled = document.querySelectorAll('#Quorin [disabled]');
+        this.inputControls = [...disabled];
         for (const control of disabled) control.disabled = false;
         $('ClientArea').removeAttribute('aria-busy');
         // The first control in tab order, entered as by the keyboard: its
@@ -70,6 +72,15 @@ export class MainWindow {
         this.VolFactor.focus();
         this.VolFactor.select();
         document.documentElement.dataset.ready = 'true';
+    }
+
+    // A window whose model has stopped takes no more input, drawn disabled as
+    // after a failed start: no key that the rules cannot judge reaches a box,
+    // and with no box to refuse them the browser's own keys (F5, to reload)
+    // work. Every box keeps its text.
+    disable() {
+        this.Material.list.close();
+        for (const control of this.inputControls) control.disabled = true;
     }
 
     // The window as the user left it: every box's text and selection with
@@ -164,6 +175,6 @@ export class MainWindow {
     // preferred language, read again whenever the browser's languages change.
     createRegionalSettings() {
         this.readThousandsSeparator =
-            followThousandsSeparator((setting) => this.model.setThousandsSeparator(setting));
+            followThousandsSeparator(guarded((setting) => this.model.setThousandsSeparator(setting)));
     }
 }

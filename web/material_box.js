@@ -8,6 +8,7 @@ import { MaterialList, NO_ENTRY } from './material_list.js';
 import { isCompositionInput } from './composition.js';
 import { VisibleEntries } from './window_facts.js';
 import { applyEdit, boxText, takeTypedText } from './text_box.js';
+import { guarded } from './guard.js';
 
 export class MaterialBox {
     constructor(box, list, dropButton, model) {
@@ -18,23 +19,23 @@ export class MaterialBox {
         this.pendingClipboardKey = null;
         this.entryCount = model.entryCount();
         this.list = new MaterialList(list, box, dropButton, () => model.entries(),
-                                     (index) => this.chooseEntry(index));
+                                     guarded((index) => this.chooseEntry(index)));
 
-        box.addEventListener('keydown', (event) => this.keyStroke(event));
+        box.addEventListener('keydown', guarded((event) => this.keyStroke(event)));
         // A drop lands as a paste does: unjudged, and the change handler runs.
         takeTypedText(box, model, (code) => this.typeKey(code), BACKSPACE, { takesDrops: true });
-        box.addEventListener('input', (event) => {
+        box.addEventListener('input', guarded((event) => {
             if (isCompositionInput(event.inputType)) return;
             this.apply(model.materialUserEdit(this.view()));
             this.finishClipboardKey();
-        });
+        }));
         box.addEventListener('blur', () => this.list.close());
-        dropButton.addEventListener('mousedown', (event) => {
+        dropButton.addEventListener('mousedown', guarded((event) => {
             event.preventDefault();  // the box keeps the focus
             box.focus();
             if (this.list.isOpen()) this.list.close();
             else this.list.open(this.selectedEntry);
-        });
+        }));
     }
 
     // The box as the model reads it.
@@ -140,7 +141,7 @@ export class MaterialBox {
             // A paste or cut that changes the text is followed by an input
             // event, which takes the character on; where nothing changed (a
             // copy, an empty paste) it goes through the rules here.
-            setTimeout(() => this.finishClipboardKey(), 0);
+            setTimeout(guarded(() => this.finishClipboardKey()), 0);
             return;
         }
         if (typed === NO_CHARACTER) {

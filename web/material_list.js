@@ -1,5 +1,6 @@
 // The material box's drop-down list: its entries and the highlighted one.
 // Its keys and choosing an entry are the box's.
+import { guarded } from './guard.js';
 import { whenIdle } from './when_idle.js';
 
 export const NO_ENTRY = -1;
@@ -15,7 +16,7 @@ export class MaterialList {
         this.scrollTop = 0;  // where the list stood when it closed
         this.entries = entries;
         this.builtOptions = null;
-        whenIdle(() => this.options);
+        whenIdle(guarded(() => this.options));
 
         list.addEventListener('mousedown', (event) => event.preventDefault());
         list.addEventListener('mousemove', (event) => {

@@ -10,7 +10,8 @@ import { MessageWindow } from './dialogs.js';
 import { keepOfflineCopy } from './install.js';
 import { MainWindow } from './main_window.js';
 import { keepWindowAcrossHistory } from './page_lifecycle.js';
-import { Model } from './quorin_model.js';
+import { reportErrorsWith } from './guard.js';
+import { Model, ModelFailure, ModelStopped } from './quorin_model.js';
 import { fitPage } from './scale.js';
 import { cannotStart, StartFailure } from './start_failure.js';
 
@@ -40,6 +41,20 @@ async function start() {
     const main = new MainWindow(model, {
         showPlainMessage: (text) => plainMessage.showText(text),
         reportError: (text) => errorReport.showText(text),
+    });
+    let stopped = false;
+    reportErrorsWith((escaped) => {
+        if (escaped instanceof ModelStopped) {
+            // Said once: the window takes no input after it.
+            if (stopped) return;
+            stopped = true;
+            main.disable();
+        } else if (!(escaped instanceof ModelFailure)) {
+            // A fault of the page's own scripts: the report tells the user,
+            // the console the developer.
+            console.error(escaped);
+        }
+        errorReport.showText(escaped instanceof Error ? escaped.message : String(escaped));
     });
     keepWindowAcrossHistory(main);
     openMailLinksBeside(document.getElementById('AboutBox'));

@@ -30,6 +30,19 @@ const keyText = (key) => ([...key].length === 1 ? key : '');
 export const NO_CHARACTER = -1;
 export const BACKSPACE = 8;
 
+// A call the model refused (an argument out of range, an error inside it):
+// the message is its error report. The model goes on taking calls.
+export class ModelFailure extends Error {}
+
+// The model trapped or let an exception out, so its memory can no longer be
+// trusted: this call and every later one fail with this, and only a reload
+// brings the model back. Worded as the page's word when it cannot start.
+export class ModelStopped extends Error {
+    constructor(cause) {
+        super(`Quorin cannot go on: its model failed (${cause}). Reload the page to try again.`);
+    }
+}
+
 // UTF-16 units as a string, unpaired surrogates kept (a decoder would replace
 // them), in pieces small enough to pass as arguments.
 function unitsText(units) {
@@ -96,24 +109,46 @@ export class Model {
     // wasm: the instance's exports.
     constructor(wasm) {
         this.wasm = wasm;
-        wasm.quorin_create();
+        /** @type {ModelStopped | null} */
+        this.stopped = null;
+        this.call('quorin_create');
         this.Clipboard = ClipboardCommand;
         this.ListAct = ListAct;
         this.Calculation = CalculationKind;
+    }
+
+    // Every call into the module goes through here: a refusal is thrown as a
+    // ModelFailure, and a trap (a RuntimeError, or anything else thrown out
+    // of the module) stops the model for good, before its broken memory is
+    // read or called again.
+    /** @returns {number} */
+    call(name, ...args) {
+        if (this.stopped) throw this.stopped;
+        let result;
+        let failure;
+        try {
+            result = this.wasm[name](...args);
+            failure = this.wasm.quorin_failure();
+        } catch (error) {
+            this.stopped = new ModelStopped(error);
+            throw this.stopped;
+        }
+        if (failure !== 0) throw new ModelFailure(this.answerBytes(failure).text);
+        return result;
     }
 
     // The model's buffers: a box's text as UTF-16 units, the calculation's
     // texts as UTF-8 bytes in slots 0 to 2. Memory may grow on any call, so
     // every view is taken afresh from its current buffer.
     putBoxText(text) {
-        const at = this.wasm.quorin_box_text(text.length);
+        const at = this.call('quorin_box_text', text.length);
         const units = new Uint16Array(this.wasm.memory.buffer, at, text.length);
         for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
     }
 
     putBytes(slot, text) {
         const bytes = utf8.encode(text);
-        const at = this.wasm.quorin_bytes(slot, bytes.length);
+        const at = this.call('quorin_bytes', slot, bytes.length);
         new Uint8Array(this.wasm.memory.buffer).set(bytes, at);
     }
 
@@ -144,13 +179,13 @@ export class Model {
     }
 
     entryCount() {
-        return this.wasm.quorin_entry_count();
+        return this.call('quorin_entry_count');
     }
 
     entries() {
         const list = [];
-        for (let i = 0, count = this.wasm.quorin_entry_count(); i < count; ++i)
-            list.push(this.answerBytes(this.wasm.quorin_entry(i)).text);
+        for (let i = 0, count = this.call('quorin_entry_count'); i < count; ++i)
+            list.push(this.answerBytes(this.call('quorin_entry', i)).text);
         return list;
     }
 
@@ -159,7 +194,7 @@ export class Model {
     setThousandsSeparator(setting) {
         const has = typeof setting === 'string';
         if (has) this.putBytes(0, setting);
-        this.wasm.quorin_set_thousands_separator(has ? 1 : 0);
+        this.call('quorin_set_thousands_separator', has ? 1 : 0);
     }
 
     // The character a key stroke types, as the boxes' key rules see it: a
@@ -171,7 +206,7 @@ export class Model {
         const letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase()
             : /^Key[A-Z]$/.test(event.code) ? event.code[3] : '\0';
         this.putBoxText(keyText(event.key));
-        return this.wasm.quorin_typed_character(
+        return this.call('quorin_typed_character',
             named, letter.charCodeAt(0),
             event.ctrlKey && !altGraph ? 1 : 0,
             (event.altKey || event.metaKey) && !altGraph ? 1 : 0);
@@ -180,7 +215,7 @@ export class Model {
     // One character of text that arrived without a key of its own.
     typedText(character) {
         this.putBoxText(character);
-        return this.wasm.quorin_typed_text();
+        return this.call('quorin_typed_text');
     }
 
     // For a stroke that types nothing by the rules (typedCharacter gave
@@ -193,7 +228,7 @@ export class Model {
     // VolFactor and Width: the edit of an accepted key, null for a rejected one.
     numericKey(box, code) {
         this.putBoxText(box.text);
-        const edit = this.answer(this.wasm.quorin_numeric_key(box.anchor, box.caret, code));
+        const edit = this.answer(this.call('quorin_numeric_key', box.anchor, box.caret, code));
         return edit.hasText ? edit.text : null;
     }
 
@@ -201,19 +236,19 @@ export class Model {
     // changeFires}; hasText false leaves text and selection exactly.
     materialKey(view, code) {
         this.putBoxText(view.box.text);
-        return this.answer(this.wasm.quorin_material_key(
+        return this.answer(this.call('quorin_material_key',
             view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode, code));
     }
 
     materialUserEdit(edited) {
         this.putBoxText(edited.box.text);
-        return this.answer(this.wasm.quorin_material_user_edit(
+        return this.answer(this.call('quorin_material_user_edit',
             edited.box.anchor, edited.box.caret, edited.selectedEntry, edited.numericMode));
     }
 
     materialChoice(view, index) {
         this.putBoxText(view.box.text);
-        return this.answer(this.wasm.quorin_material_choice(
+        return this.answer(this.call('quorin_material_choice',
             view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode, index));
     }
 
@@ -221,7 +256,7 @@ export class Model {
     materialClearForm(view, startText) {
         this.putBoxText(view.box.text);
         this.putBytes(0, startText);
-        return this.answer(this.wasm.quorin_material_clear_form(
+        return this.answer(this.call('quorin_material_clear_form',
             view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode));
     }
 
@@ -230,7 +265,7 @@ export class Model {
     listKey(list, event) {
         const key = listKeys[event.key];
         if (key === undefined) return { act: ListAct.NotTheLists, row: -1 };
-        const at = this.wasm.quorin_list_key(
+        const at = this.call('quorin_list_key',
             list.open ? 1 : 0, list.selectedEntry, list.highlighted, list.count, list.pageRows, key,
             event.altKey ? 1 : 0, event.ctrlKey || event.metaKey ? 1 : 0);
         const words = new Int32Array(this.wasm.memory.buffer, at, 11);
@@ -238,7 +273,7 @@ export class Model {
     }
 
     materialKeyDown(virtualKey, ctrl) {
-        return this.wasm.quorin_material_key_down(virtualKey, ctrl ? 1 : 0);
+        return this.call('quorin_material_key_down', virtualKey, ctrl ? 1 : 0);
     }
 
     // {kind, text}: the result, the invalid-gravity message or the error report.
@@ -246,6 +281,6 @@ export class Model {
         this.putBytes(0, volFactor);
         this.putBytes(1, width);
         this.putBytes(2, material);
-        return this.answerBytes(this.wasm.quorin_calculate(selectedEntry));
+        return this.answerBytes(this.call('quorin_calculate', selectedEntry));
     }
 }

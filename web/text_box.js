@@ -2,6 +2,7 @@
 // reads them, applying the model's edits, and typed text that arrives without
 // a key of its own.
 import { isCompositionInput, judgeComposedText } from './composition.js';
+import { guarded } from './guard.js';
 
 // The text and the selection with its direction: the caret is the user's end
 // of the selection.
@@ -32,8 +33,8 @@ export function takeTypedText(box, model, stroke, backspace, { takesDrops = fals
             if (code >= 0) stroke(code);
         }
     };
-    judgeComposedText(box, typeEach);
-    box.addEventListener('beforeinput', (event) => {
+    judgeComposedText(box, guarded(typeEach));
+    box.addEventListener('beforeinput', guarded((event) => {
         switch (event.inputType) {
             case 'insertText':
                 event.preventDefault();
@@ -59,5 +60,5 @@ export function takeTypedText(box, model, stroke, backspace, { takesDrops = fals
                 if (!isCompositionInput(event.inputType)) event.preventDefault();
                 break;
         }
-    });
+    }));
 }
