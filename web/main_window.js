@@ -109,7 +109,7 @@ export class MainWindow {
                                  && kept.start >= 0 && kept.start <= kept.end && kept.end <= kept.text.length)
             && (state.focused === null || this.controls()[state.focused] !== undefined)
             && Number.isInteger(state.selectedEntry) && state.selectedEntry >= NO_ENTRY
-            && state.selectedEntry < this.Material.list.count && [0, 1].includes(state.numericMode);
+            && state.selectedEntry < this.Material.entryCount && [0, 1].includes(state.numericMode);
         if (!fits) return false;
         boxes.forEach((box, i) => {
             const { text, start, end, direction } = state.boxes[i];
@@ -127,7 +127,7 @@ export class MainWindow {
                 focused.setSelectionRange(start, end, direction === 'backward' ? 'backward' : 'forward');
             }
         } else if (!focused) {
-            document.activeElement?.blur();
+            /** @type {HTMLElement | null} */ (document.activeElement)?.blur();
         }
         return true;
     }

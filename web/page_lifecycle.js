@@ -27,7 +27,8 @@ function entryKey() {
 }
 
 function cameBackOrForward() {
-    const navigation = performance.getEntriesByType?.('navigation')[0];
+    const navigation = /** @type {PerformanceNavigationTiming | undefined} */ (
+        performance.getEntriesByType?.('navigation')[0]);
     return navigation ? navigation.type === 'back_forward'
         : performance.navigation?.type === 2;
 }

@@ -26,6 +26,7 @@ async function start() {
                     + '(it may be turned off in the browser\'s settings).');
         return;
     }
+    /** @type {Promise<{model?: Model, error?: any}>} */
     const loading = Model.load().then((model) => ({ model }), (error) => ({ error }));
     if (document.readyState === 'loading')
         await new Promise((resolve) => document.addEventListener('DOMContentLoaded', resolve, { once: true }));

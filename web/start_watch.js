@@ -13,19 +13,22 @@
         if (root.dataset.failed) return;
         root.dataset.failed = 'true';
         function open() {
-            var dialog = document.getElementById('ErrorReport');
-            var ok = dialog.querySelector('.ok');
+            var dialog = /** @type {HTMLDialogElement} */ (document.getElementById('ErrorReport'));
+            var ok = /** @type {HTMLButtonElement} */ (dialog.querySelector('.ok'));
+            var close = /** @type {HTMLButtonElement} */ (dialog.querySelector('.close-button'));
             document.getElementById('ClientArea').removeAttribute('aria-busy');
             document.getElementById('ErrorReportText').textContent =
                 'Quorin cannot start: ' + what + ' Reload the page to try again.';
-            ok.onclick = dialog.querySelector('.close-button').onclick = function () { dialog.close(); };
+            ok.onclick = close.onclick = function () { dialog.close(); };
             dialog.showModal();
             ok.focus();
         }
         if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', open);
         else open();
     }
-    document.addEventListener('quorin-cannot-start', function (event) { show(event.detail); });
+    document.addEventListener('quorin-cannot-start', function (event) {
+        show(/** @type {CustomEvent<string>} */ (event).detail);
+    });
     // A script that fails to load fires 'error' at its element, which does
     // not bubble: caught on the way down. Its status and type are asked of
     // the host again, as the browser's refusal says neither.

@@ -11,15 +11,14 @@ import { controls, engine, pageDir, selectAllIn, serveFolder, typeInto, usePage 
 
 const openPage = usePage();
 
-// The window's state as the user sees it, and the material box's
-// NumericMode as the box keeps it.
+// The window's state as the user sees it. NumericMode shows only in what
+// the box then accepts, which the test types after Back.
 function windowState(page) {
     return page.evaluate(() => {
         const active = document.activeElement;
         return {
             texts: ['VolFactor', 'Width', 'MaterialEdit', 'Result'].map((id) => document.getElementById(id).value),
             selectedEntry: document.querySelector('#MaterialList [aria-selected="true"]')?.textContent ?? null,
-            numericMode: document.getElementById('MaterialEdit').dataset.numericMode ?? '0',
             focused: active?.id || null,
             selection: active?.tagName === 'INPUT'
                 ? [active.selectionStart, active.selectionEnd, active.selectionDirection] : null,
@@ -31,7 +30,7 @@ function windowState(page) {
 async function assertStarts(page, how) {
     const { selection, ...state } = await windowState(page);
     assert.deepEqual({ ...state, selection: selection.slice(0, 2) }, {
-        texts: ['.000', '', 'Material', 'Result'], selectedEntry: null, numericMode: '0',
+        texts: ['.000', '', 'Material', 'Result'], selectedEntry: null,
         focused: 'VolFactor', selection: [0, 4],
     }, how);
 }
@@ -79,7 +78,7 @@ test('Back shows the window as it was left; a reload and a new visit start afres
             const left = await windowState(page);
             assert.deepEqual(left, {
                 texts: ['.3', '70', 'achroite (tourmaline) 3.03 - 3.10', left.texts[3]],
-                selectedEntry: 'achroite (tourmaline) 3.03 - 3.10', numericMode: '1',
+                selectedEntry: 'achroite (tourmaline) 3.03 - 3.10',
                 focused: 'Width', selection: [0, 2, 'backward'],
             }, 'the window as it is left');
             assert.notEqual(left.texts[3], resultAt65);
