@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -43,6 +44,19 @@ TEST(MaterialTable, HoldsTheLinesInTheirFixedOrder) {
         if (std::isupper(static_cast<unsigned char>(line[0]))) capitals.push_back(line);
     EXPECT_EQ(capitals,
               (std::vector<std::string_view>{"CZ,5.60,6.00", "GGG,7.02", "SOAP,5.50", "YAG,4.55"}));
+}
+
+// Every name and gravity of the 203 lines, pinned by one 64-bit FNV-1a digest
+// of the lines, each ended by '\n': a digit changed in any gravity changes
+// the results and must change this test too.
+TEST(MaterialTable, HoldsExactlyTheKnownLines) {
+    std::uint64_t digest = 0xcbf29ce484222325u;
+    for (const std::string_view line : MaterialTable()) {
+        for (const char c : line)
+            digest = (digest ^ static_cast<unsigned char>(c)) * 0x100000001b3u;
+        digest = (digest ^ '\n') * 0x100000001b3u;
+    }
+    EXPECT_EQ(digest, 0xbfc6d922f09f5f28u) << std::hex << digest;
 }
 
 TEST(MaterialDisplayText, ReplacesOnlyTheCommas) {

@@ -64,6 +64,7 @@ TEST(CalculateResult, WorkedExamplesAndTypedGravities) {
          "Larger than 9,999.9 carats!"},
         {"negative weight below a million", "-.2", "10", Typed("12345.678"), "-12,345.70"},
         {"negative weight in exponent form", "-.2", "10", Typed("2.5e9"), "-2.5E09"},
+        {"negative weight, a negative high is no high", "-.3", "8", Typed("2.5--3"), "-1.92"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -131,6 +132,8 @@ TEST(CalculateResult, OverflowsWhereAStoredStepLeavesTheDoubleRange) {
         {"width itself", ".3", "1e500", Entry("quartz,")},
         {"cube of the width", ".3", "6e102", Entry("quartz,")},
         {"volume factor times cube", "1e500", "8", Entry("quartz,")},
+        {"volume factor times a small cube", "1e308", "2", Entry("quartz,")},
+        {"cube, whatever the volume factor", "0", "6e102", Entry("quartz,")},
         {"typed gravity", ".3", "8", Typed("1e500")},
         {"typed high gravity", ".3", "8", Typed("2-1e309")},
         {"weight", "1e300", "1e2", Typed("1e10")},

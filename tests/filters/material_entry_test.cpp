@@ -308,6 +308,19 @@ INSTANTIATE_TEST_SUITE_P(Sequences, MaterialSequenceTest, ::testing::Values(
         {Type('u', Completed), {"quartz 2.66", 2, 9, Quartz, 0, Quiet}},
         {Type('a', Completed), {"quartz 2.66", 3, 8, Quartz, 0, Quiet}}}},
 
+    Sequence{"an_entry_typed_in_full_by_hand_stays_selected", FreshMaterial(), {
+        {Type('q', Completed), {"quartz 2.66", 1, 10, Quartz, 0, Fired}},
+        {Type('u', Completed), {"quartz 2.66", 2, 9, Quartz, 0, Quiet}},
+        {Type('a', Completed), {"quartz 2.66", 3, 8, Quartz, 0, Quiet}},
+        {Type('r', Completed), {"quartz 2.66", 4, 7, Quartz, 0, Quiet}},
+        {Type('t', Completed), {"quartz 2.66", 5, 6, Quartz, 0, Quiet}},
+        {Type('z', Completed), {"quartz 2.66", 6, 5, Quartz, 0, Quiet}},
+        {Type(' ', Completed), {"quartz 2.66", 7, 4, Quartz, 0, Quiet}},
+        {Type('2', Completed), {"quartz 2.66", 8, 3, Quartz, 0, Quiet}},
+        {Type('.', Completed), {"quartz 2.66", 9, 2, Quartz, 0, Quiet}},
+        {Type('6', Completed), {"quartz 2.66", 10, 1, Quartz, 0, Quiet}},
+        {Type('6', Completed), {"quartz 2.66", 11, 0, Quartz, 0, Quiet}}}},
+
     Sequence{"capital_q_keeps_its_case_and_then_u_is_rejected", FreshMaterial(), {
         {Type('Q', Completed), {"Quartz 2.66", 1, 10, Quartz, 0, Fired}},
         {Type('u', Rejected), {"Quartz 2.66", 1, 10, Quartz, 0, Quiet}}}},
