@@ -104,10 +104,15 @@ test('a model that traps is reported once, with a reload, and never called again
     // The controls are disabled by now; a change of the browser's languages
     // still asks for the thousands separator in idle time, which only the
     // model's wrapper can refuse. The callback queued after it runs after it.
+    // Headless Chromium can go without an idle period for minutes once the
+    // page has nothing to draw, so the wait is bounded: after two seconds the
+    // read has either been refused or not been let through at all, and in
+    // neither case may it have reached the model.
     await page.evaluate(() => new Promise((resolve) => {
         window.dispatchEvent(new Event('languagechange'));
         if (window.requestIdleCallback) window.requestIdleCallback(() => resolve());
         else setTimeout(resolve, 0);
+        setTimeout(resolve, 2000);
     }));
     assert.equal((await hook(page)).calls, calls, 'no call reached the model after the trap');
     assert.deepEqual(await boxTexts(page), before, 'every box keeps its text');
