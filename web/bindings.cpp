@@ -142,12 +142,12 @@ std::basic_string_view<Unit> Text(Address at, int length, const char* what) {
     const std::size_t areaBytes = inputArea.size() * sizeof(char16_t);
     const Address begin = reinterpret_cast<Address>(area);
     const Address offset = at - begin;  // wraps to beyond the area for an address before it
-    if (at < begin || offset > areaBytes || offset % alignof(Unit) != 0 ||
+    if (offset > areaBytes || offset % alignof(Unit) != 0 ||
         static_cast<std::size_t>(length) > (areaBytes - offset) / sizeof(Unit))
         throw std::out_of_range("The model was called with " + std::string(what) + " at " +
-                                std::to_string(at) + " (" + std::to_string(length) +
-                                " units), outside its input area, " + std::to_string(begin) +
-                                " to " + std::to_string(begin + areaBytes));
+                                std::to_string(at) + " of length " + std::to_string(length) +
+                                ", outside its input area, " + std::to_string(begin) + " to " +
+                                std::to_string(begin + areaBytes));
     return {reinterpret_cast<const Unit*>(area + offset), static_cast<std::size_t>(length)};
 }
 
