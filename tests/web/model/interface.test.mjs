@@ -22,14 +22,18 @@ const {
     readListAnswer, readTextAnswer,
 } = await import(pathToFileURL(path.join(moduleDir, 'model_interface.js')).href);
 
-async function loadModel() {
+async function instantiateModel() {
     const imports = {
         wasi_snapshot_preview1: { proc_exit: (code) => { throw new Error(`proc_exit(${code})`); } },
         env: { emscripten_notify_memory_growth: () => {} },
     };
     const { instance } = await WebAssembly.instantiate(fs.readFileSync(path.join(pageDir, 'model.wasm')), imports);
-    const wasm = instance.exports;
-    wasm._initialize();
+    instance.exports._initialize();
+    return instance.exports;
+}
+
+async function loadModel() {
+    const wasm = await instantiateModel();
     wasm.quorin_create();
     const memory = () => wasm.memory.buffer;
     return {
@@ -230,6 +234,32 @@ test('a call reads the texts its arguments name, and nothing left over', async (
     // A calculation's texts may hold a NUL, which ends none of them.
     assert.equal(model.calculate('.3\u00000', '8', 142, 'x').kind, CalculationKind.Error);
     assert.equal(model.calculate('.300', '8', 142, 'x').text, '2.04');
+});
+
+test('the page\'s wrapper puts each call\'s texts, and asks for more room only when they need it', async () => {
+    const { Model } = await import(pathToFileURL(path.join(moduleDir, 'quorin_model.js')).href);
+    const wasm = await instantiateModel();
+    let asked = 0;
+    const model = new Model({ ...wasm, quorin_input_area: (bytes) => { ++asked; return wasm.quorin_input_area(bytes); } });
+    const long = 'x'.repeat(5000);
+    // name, box text, Clear Form's start text, times the area is asked for
+    const calls = [
+        ['the first texts',               'quartz 2.66', 'Material',   1],
+        ['shorter ones fit',              'ab',          'Material',   0],
+        ['a long box text',               long,          'Material',   1],
+        ['a long start text beside it',   long,          `${long}yz`,  1],
+        ['short ones fit again',          'q',           'Material',   0],
+    ];
+    for (const [name, box, start, asks] of calls) {
+        const before = asked;
+        const edit = model.materialClearForm({ box: { text: box, anchor: 0, caret: 0 }, selectedEntry: -1, numericMode: 0 },
+                                             start);
+        assert.deepEqual(edit.text, { start: 0, end: box.length, replacement: start, anchor: start.length, caret: start.length },
+                         name);
+        assert.equal(asked - before, asks, name);
+    }
+    // UTF-8 texts of odd lengths side by side.
+    assert.deepEqual(model.calculate('.300', '8', 142, 'quartz 2.66'), { kind: CalculationKind.ResultText, text: '2.04' });
 });
 
 // name, the call, what its report names
