@@ -17,6 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <string_view>
 #include <type_traits>
 
@@ -69,12 +70,12 @@ struct ListAnswer {
 // clang-format off
 // Each enumeration as the page names it, its C++ type and its enumerators,
 // which count from 0: a call takes 0 to the last one listed.
-#define QUORIN_MODEL_ENUMERATIONS(ENUMERATION)                                            \
-    ENUMERATION(NamedKey,         quorin::NamedKey,                QUORIN_MODEL_NAMED_KEYS) \
-    ENUMERATION(ClipboardCommand, quorin::ClipboardCommand,        QUORIN_MODEL_CLIPBOARD_COMMANDS) \
-    ENUMERATION(ListKey,          quorin::ListKey,                 QUORIN_MODEL_LIST_KEYS)  \
-    ENUMERATION(ListAct,          quorin::ListAct,                 QUORIN_MODEL_LIST_ACTS)  \
-    ENUMERATION(CalculationKind,  quorin::model::CalculationKind,  QUORIN_MODEL_CALCULATION_KINDS)
+#define QUORIN_MODEL_ENUMERATIONS(ENUMERATION)                                                   \
+    ENUMERATION(NamedKey,         quorin::NamedKey,               QUORIN_MODEL_NAMED_KEYS)         \
+    ENUMERATION(ClipboardCommand, quorin::ClipboardCommand,       QUORIN_MODEL_CLIPBOARD_COMMANDS) \
+    ENUMERATION(ListKey,          quorin::ListKey,                QUORIN_MODEL_LIST_KEYS)          \
+    ENUMERATION(ListAct,          quorin::ListAct,                QUORIN_MODEL_LIST_ACTS)          \
+    ENUMERATION(CalculationKind,  quorin::model::CalculationKind, QUORIN_MODEL_CALCULATION_KINDS)
 
 #define QUORIN_MODEL_NAMED_KEYS(X) \
     X(Other) X(Tab) X(Backspace) X(Enter) X(Escape) X(BracketLeft) X(Backslash) X(BracketRight)
@@ -86,9 +87,9 @@ struct ListAnswer {
 #define QUORIN_MODEL_CALCULATION_KINDS(X) X(NothingToDo) X(InvalidGravity) X(ResultText) X(Error)
 
 // Each answer and its fields, in the order they lie in memory.
-#define QUORIN_MODEL_ANSWERS(ANSWER)                      \
-    ANSWER(EditAnswer,        QUORIN_MODEL_EDIT_FIELDS)   \
-    ANSWER(TextAnswer,        QUORIN_MODEL_TEXT_FIELDS)   \
+#define QUORIN_MODEL_ANSWERS(ANSWER)                           \
+    ANSWER(EditAnswer,        QUORIN_MODEL_EDIT_FIELDS)        \
+    ANSWER(TextAnswer,        QUORIN_MODEL_TEXT_FIELDS)        \
     ANSWER(CalculationAnswer, QUORIN_MODEL_CALCULATION_FIELDS) \
     ANSWER(ListAnswer,        QUORIN_MODEL_LIST_FIELDS)
 
