@@ -5,42 +5,46 @@
 // A typed interface (embind) would need emscripten's JS runtime in the page
 // and make the first key wait while its types are registered; these
 // functions take and give plain numbers instead, so the page instantiates
-// the module with nothing but the browser's WebAssembly API, and texts cross
-// in buffers:
-//   - a box's text as UTF-16 units (JS string positions), so that every
-//     position the model reads or returns is one of the page's own boxes, and
-//     characters beyond ASCII pass untouched;
-//   - the calculation's texts and the thousands separator as UTF-8 bytes of a
-//     given length, a NUL among them like any other character;
-//   - an answer as 32-bit words in a fixed order (Answer), its text as a
-//     pointer and a length into memory the model keeps until its next call.
+// the module with nothing but the browser's WebAssembly API. The numbers of
+// the enumerations and the layout of the answers are model_interface.h's,
+// which the build writes out for the page (model_interface.js). Texts cross
+// as an address and a length:
+//   - a box's text (or a key's) as UTF-16 units (JS string positions), so
+//     that every position the model reads or returns is one of the page's
+//     own boxes, and characters beyond ASCII pass untouched;
+//   - the calculation's texts and the thousands separator as UTF-8 bytes, a
+//     NUL among them like any other character;
+//   - a call's texts in the model's input area (quorin_input_area), which
+//     the page fills for the call; an answer's in memory the model keeps
+//     until its next call.
 //
-// No call trusts its caller: every argument is checked against the buffers
-// and the list it refers to, and every error is caught. An exception that
-// left an export would trap the module, and a position past the box's text
-// would reach memory unchecked; instead the call gives its empty answer and
-// quorin_failure() holds the error report, as the desktop reports an error
-// that escapes a handler and goes on.
+// No call trusts its caller: every argument is checked against the input
+// area, the texts and the list it refers to, and every error is caught. An
+// exception that left an export would trap the module, and a position past
+// the box's text would reach memory unchecked; instead the call gives its
+// empty answer and quorin_failure() holds the error report, as the desktop
+// reports an error that escapes a handler and goes on.
 //
-//   quorin_box_text(0) ; quorin_material_key(0, 0, -1, 0, 'q')
-//     -> {hasText 1, start 0, end 0, replacement "quartz 2.66", anchor 1,
-//         caret 11, selectedEntry 142, numericMode 0, changeFires 1}
+//   quorin_material_key("Material" in the input area, 8, 0, 8, -1, 0, 'q')
+//     -> EditAnswer {hasText 1, start 0, end 8, replacement "quartz 2.66",
+//                    anchor 1, caret 11, selectedEntry 142, numericMode 0}
 #include <emscripten/emscripten.h>
 
 #include <cstdint>
 #include <exception>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "error_report.h"
 #include "list_keys.h"
 #include "material_edit.h"
 #include "material_table.h"
+#include "model_interface.h"
 #include "number_text.h"
 #include "numeric_key.h"
 #include "typed_key.h"
@@ -48,64 +52,29 @@
 
 namespace {
 
-// The numbers quorin_model.js names these by; it holds the same table.
-static_assert(static_cast<int>(quorin::NamedKey::Other) == 0 &&
-              static_cast<int>(quorin::NamedKey::Tab) == 1 &&
-              static_cast<int>(quorin::NamedKey::Backspace) == 2 &&
-              static_cast<int>(quorin::NamedKey::Enter) == 3 &&
-              static_cast<int>(quorin::NamedKey::Escape) == 4 &&
-              static_cast<int>(quorin::NamedKey::BracketLeft) == 5 &&
-              static_cast<int>(quorin::NamedKey::Backslash) == 6 &&
-              static_cast<int>(quorin::NamedKey::BracketRight) == 7);
-static_assert(static_cast<int>(quorin::ClipboardCommand::None) == 0 &&
-              static_cast<int>(quorin::ClipboardCommand::Copy) == 1 &&
-              static_cast<int>(quorin::ClipboardCommand::Paste) == 2 &&
-              static_cast<int>(quorin::ClipboardCommand::Cut) == 3);
+using quorin::model::CalculationAnswer;
+using quorin::model::CalculationKind;
+using quorin::model::EditAnswer;
+using quorin::model::ListAnswer;
+using quorin::model::TextAnswer;
 
-static_assert(
-    static_cast<int>(quorin::ListKey::Other) == 0 && static_cast<int>(quorin::ListKey::Up) == 1 &&
-    static_cast<int>(quorin::ListKey::Down) == 2 &&
-    static_cast<int>(quorin::ListKey::PageUp) == 3 &&
-    static_cast<int>(quorin::ListKey::PageDown) == 4 &&
-    static_cast<int>(quorin::ListKey::Home) == 5 && static_cast<int>(quorin::ListKey::End) == 6 &&
-    static_cast<int>(quorin::ListKey::F4) == 7 && static_cast<int>(quorin::ListKey::Enter) == 8 &&
-    static_cast<int>(quorin::ListKey::Escape) == 9 && static_cast<int>(quorin::ListKey::Tab) == 10);
-static_assert(static_cast<int>(quorin::ListAct::NotTheLists) == 0 &&
-              static_cast<int>(quorin::ListAct::Choose) == 1 &&
-              static_cast<int>(quorin::ListAct::Open) == 2 &&
-              static_cast<int>(quorin::ListAct::Highlight) == 3 &&
-              static_cast<int>(quorin::ListAct::Close) == 4 &&
-              static_cast<int>(quorin::ListAct::CloseChoosing) == 5 &&
-              static_cast<int>(quorin::ListAct::CloseAndGoOn) == 6);
+// A text's address as the page passes it: wasm32's unsigned 32 bits.
+using Address = std::uintptr_t;
 
-enum CalculationKind : std::int32_t { NothingToDo, InvalidGravity, ResultText, Error };
+// Room for a key's text and a box's usual one from the start; the page asks
+// for more when a call's texts need it, and the area never shrinks.
+std::vector<char16_t> inputArea(256);
 
-// The words quorin_model.js reads, in this order. An edit's hasText 0 is "no
-// edit": the text and the selection stay exactly.
-struct Answer {
-    std::int32_t hasText = 0;
-    std::int32_t start = 0;
-    std::int32_t end = 0;
-    std::int32_t anchor = 0;
-    std::int32_t caret = 0;
-    std::int32_t selectedEntry = -1;
-    std::int32_t numericMode = 0;
-    std::int32_t changeFires = 0;
-    std::int32_t kind = 0;        // a calculation's CalculationKind
-    const void* text = nullptr;   // an edit's replacement (UTF-16), other texts UTF-8
-    std::int32_t textLength = 0;  // in units of the text's own kind
-};
-static_assert(sizeof(void*) == 4 && sizeof(Answer) == 11 * 4);
-
-std::u16string boxText;
-std::string bytes[3];
 std::u16string replacement;
 std::string calculationText;
-Answer answer;
+EditAnswer editAnswer;
+TextAnswer textAnswer;
+CalculationAnswer calculationAnswer;
+ListAnswer listAnswer;
 // The last call's error report, empty when it succeeded; an answer of its
 // own, so that a failure never overwrites what a good call answered.
 std::string failure;
-Answer failureAnswer;
+TextAnswer failureAnswer;
 
 // Runs an export's work; an error of any kind becomes the failure, and the
 // export answers `failed`, which the page never reads.
@@ -158,8 +127,36 @@ char Character(int code) {
 }
 
 template <class Enum>
-Enum Enumerated(int value, Enum last, const char* what) {
-    return static_cast<Enum>(Within(value, 0, static_cast<int>(last), what));
+Enum Enumerated(int value, const char* what) {
+    return static_cast<Enum>(
+        Within(value, 0, static_cast<int>(quorin::model::LastOf<Enum>()), what));
+}
+
+// The text a call names by its address and its length in Units, which must
+// lie wholly within the input area, at an address that can hold a Unit. The
+// call reads nothing else: no text is left over from an earlier call.
+template <class Unit>
+std::basic_string_view<Unit> Text(Address at, int length, const char* what) {
+    Length(length);
+    const auto* area = reinterpret_cast<const char*>(inputArea.data());
+    const std::size_t areaBytes = inputArea.size() * sizeof(char16_t);
+    const Address begin = reinterpret_cast<Address>(area);
+    const Address offset = at - begin;  // wraps to beyond the area for an address before it
+    if (offset > areaBytes || offset % alignof(Unit) != 0 ||
+        static_cast<std::size_t>(length) > (areaBytes - offset) / sizeof(Unit))
+        throw std::out_of_range("The model was called with " + std::string(what) + " at " +
+                                std::to_string(at) + " of length " + std::to_string(length) +
+                                ", outside its input area, " + std::to_string(begin) + " to " +
+                                std::to_string(begin + areaBytes));
+    return {reinterpret_cast<const Unit*>(area + offset), static_cast<std::size_t>(length)};
+}
+
+std::u16string_view Units(Address at, int length, const char* what) {
+    return Text<char16_t>(at, length, what);
+}
+
+std::string_view Bytes(Address at, int length, const char* what) {
+    return Text<char>(at, length, what);
 }
 
 int EntryCount() {
@@ -180,96 +177,81 @@ int PageRows(int rows) {
     return Within(rows, 1, std::numeric_limits<int>::max(), "a page of");
 }
 
-int BoxPosition(int position, const char* what) {
-    return Within(position, 0, static_cast<int>(boxText.size()), what);
-}
-
 // A typed character as JS reads it: its code, or -1 for none.
 int CharacterCode(std::optional<char> typed) {
     return typed ? static_cast<unsigned char>(*typed) : -1;
 }
 
-// The page puts a box's text before every call that reads it, so the
-// buffer's text moves into the call instead of being copied on each stroke.
-// The anchor and the caret must lie within that text, as the rules assume.
-quorin::BoxText Box(int anchor, int caret) {
-    BoxPosition(anchor, "anchor");
-    BoxPosition(caret, "caret");
-    return {std::move(boxText), anchor, caret};
+// The box's text as the call names it, with the anchor and the caret within
+// it, as the rules assume.
+quorin::BoxText Box(Address text, int textLength, int anchor, int caret) {
+    const std::u16string_view units = Units(text, textLength, "box text");
+    const int last = static_cast<int>(units.size());
+    return {std::u16string(units), Within(anchor, 0, last, "anchor"),
+            Within(caret, 0, last, "caret")};
 }
 
-quorin::MaterialView View(int anchor, int caret, int selectedEntry, int numericMode) {
+quorin::MaterialView View(Address text, int textLength, int anchor, int caret, int selectedEntry,
+                          int numericMode) {
     SelectedEntry(selectedEntry, EntryCount(), "selected entry");
     Within(numericMode, 0, 1, "NumericMode");
-    return {Box(anchor, caret), selectedEntry, numericMode};
+    return {Box(text, textLength, anchor, caret), selectedEntry, numericMode};
 }
 
-const Answer* Answered(std::optional<quorin::TextEdit> edit, int selectedEntry = -1,
-                       int numericMode = 0, bool changeFires = false) {
-    answer = {};
+const EditAnswer* Answered(std::optional<quorin::TextEdit> edit, int selectedEntry = -1,
+                           int numericMode = 0) {
+    editAnswer = {};
     if (edit) {
         replacement = std::move(edit->replacement);
-        answer.hasText = 1;
-        answer.start = edit->start;
-        answer.end = edit->end;
-        answer.anchor = edit->anchor;
-        answer.caret = edit->caret;
-        answer.text = replacement.data();
-        answer.textLength = static_cast<std::int32_t>(replacement.size());
+        editAnswer.hasText = 1;
+        editAnswer.start = edit->start;
+        editAnswer.end = edit->end;
+        editAnswer.anchor = edit->anchor;
+        editAnswer.caret = edit->caret;
+        editAnswer.replacement = replacement.data();
+        editAnswer.replacementLength = static_cast<std::int32_t>(replacement.size());
     }
-    answer.selectedEntry = selectedEntry;
-    answer.numericMode = numericMode;
-    answer.changeFires = changeFires;
-    return &answer;
+    editAnswer.selectedEntry = selectedEntry;
+    editAnswer.numericMode = numericMode;
+    return &editAnswer;
 }
 
-const Answer* Answered(quorin::MaterialEdit edit) {
-    return Answered(std::move(edit.text), edit.selectedEntry, edit.numericMode, edit.changeFires);
+// The desktop's box signals a change where the edit says so; nothing on the
+// page listens for one, so the answer leaves it out.
+const EditAnswer* Answered(quorin::MaterialEdit edit) {
+    return Answered(std::move(edit.text), edit.selectedEntry, edit.numericMode);
 }
 
-const Answer* Calculated(CalculationKind kind, std::string text) {
-    answer = {};
+const CalculationAnswer* Calculated(CalculationKind kind, std::string text) {
     calculationText = std::move(text);
-    answer.kind = kind;
-    answer.text = calculationText.data();
-    answer.textLength = static_cast<std::int32_t>(calculationText.size());
-    return &answer;
+    calculationAnswer.kind = static_cast<std::int32_t>(kind);
+    calculationAnswer.text = calculationText.data();
+    calculationAnswer.textLength = static_cast<std::int32_t>(calculationText.size());
+    return &calculationAnswer;
 }
 
 }  // namespace
 
 extern "C" {
 
-// The last call's error report as an answer's UTF-8 text, or null when it
-// succeeded: the page asks after every call.
-EMSCRIPTEN_KEEPALIVE const Answer* quorin_failure() {
+// The last call's error report as UTF-8 text, or null when it succeeded: the
+// page asks after every call.
+EMSCRIPTEN_KEEPALIVE const TextAnswer* quorin_failure() {
     if (failure.empty()) return nullptr;
-    failureAnswer = {};
-    failureAnswer.kind = Error;
     failureAnswer.text = failure.data();
     failureAnswer.textLength = static_cast<std::int32_t>(failure.size());
     return &failureAnswer;
 }
 
-// The buffers the next call reads: the box's text (or a key's), in UTF-16
-// units, and the calculation's texts (slots 0 to 2) or the thousands
-// separator (slot 0), in UTF-8 bytes. The caller fills what the returned
-// pointer addresses.
-EMSCRIPTEN_KEEPALIVE char16_t* quorin_box_text(int units) {
+// The input area, at least `bytes` long, where the page puts the texts of
+// the calls that follow; its address changes only here. Every text a call
+// takes is an address and a length within it.
+EMSCRIPTEN_KEEPALIVE const char16_t* quorin_input_area(int bytes) {
     return Checked(
-        [units] {
-            boxText.assign(static_cast<std::size_t>(Length(units)), u'\0');
-            return boxText.data();
-        },
-        nullptr);
-}
-EMSCRIPTEN_KEEPALIVE char* quorin_bytes(int slot, int length) {
-    return Checked(
-        [slot, length] {
-            std::string& buffer =
-                bytes[Within(slot, 0, static_cast<int>(std::size(bytes)) - 1, "byte slot")];
-            buffer.assign(static_cast<std::size_t>(Length(length)), '\0');
-            return buffer.data();
+        [bytes] {
+            const std::size_t units = (static_cast<std::size_t>(Length(bytes)) + 1) / 2;
+            if (units > inputArea.size()) inputArea.resize(units);
+            return static_cast<const char16_t*>(inputArea.data());
         },
         nullptr);
 }
@@ -280,103 +262,120 @@ EMSCRIPTEN_KEEPALIVE void quorin_create() {
     Checked([] { quorin::SetDecimalSeparator('.'); });
 }
 
-// The regional thousands separator as the browser's locale writes it, in
-// slot 0; none when the page could not read one, which means ','.
-EMSCRIPTEN_KEEPALIVE void quorin_set_thousands_separator(int hasSetting) {
-    Checked([hasSetting] {
-        quorin::SetThousandsSeparator(Flag(hasSetting, "a setting flag of") ? bytes[0]
-                                                                            : std::string(","));
+// The regional thousands separator as the browser's locale writes it; none
+// when the page could not read one, which means ','.
+EMSCRIPTEN_KEEPALIVE void quorin_set_thousands_separator(Address separator, int separatorLength,
+                                                         int hasSetting) {
+    Checked([=] {
+        const std::string_view setting = Bytes(separator, separatorLength, "separator");
+        quorin::SetThousandsSeparator(Flag(hasSetting, "a setting flag of") ? setting : ",");
     });
 }
 
-// The list's entries, ASCII: entry i's text and length in the answer.
+// The list's entries, ASCII.
 EMSCRIPTEN_KEEPALIVE int quorin_entry_count() {
     return Checked([] { return EntryCount(); }, 0);
 }
-EMSCRIPTEN_KEEPALIVE const Answer* quorin_entry(int index) {
+EMSCRIPTEN_KEEPALIVE const TextAnswer* quorin_entry(int index) {
     return Checked(
         [index] {
             const std::string& entry = quorin::MaterialEntries()[Entry(index)];
-            answer = {};
-            answer.text = entry.data();
-            answer.textLength = static_cast<std::int32_t>(entry.size());
-            return static_cast<const Answer*>(&answer);
+            textAnswer.text = entry.data();
+            textAnswer.textLength = static_cast<std::int32_t>(entry.size());
+            return static_cast<const TextAnswer*>(&textAnswer);
         },
         nullptr);
 }
 
-// The key's text is the box-text buffer. The letter is 'A' to 'Z' for a
-// letter key, 0 for any other.
-EMSCRIPTEN_KEEPALIVE int quorin_typed_character(int namedKey, int letter, int ctrl, int alt) {
+// A key stroke: the text the key would insert, the key by NamedKey, and the
+// letter 'A' to 'Z' for a letter key, 0 for any other.
+EMSCRIPTEN_KEEPALIVE int quorin_typed_character(Address text, int textLength, int namedKey,
+                                                int letter, int ctrl, int alt) {
     return Checked(
         [=] {
+            const std::u16string_view keyText = Units(text, textLength, "key text");
             if (letter != 0) Within(letter, 'A', 'Z', "letter");
-            return CharacterCode(quorin::TypedCharacter(quorin::PressedKey{
-                Enumerated(namedKey, quorin::NamedKey::BracketRight, "named key"),
-                static_cast<char>(letter), boxText, Flag(ctrl, "a Ctrl flag of"),
-                Flag(alt, "an Alt flag of")}));
+            return CharacterCode(quorin::TypedCharacter(
+                quorin::PressedKey{Enumerated<quorin::NamedKey>(namedKey, "named key"),
+                                   static_cast<char>(letter), std::u16string(keyText),
+                                   Flag(ctrl, "a Ctrl flag of"), Flag(alt, "an Alt flag of")}));
         },
         -1);
 }
-EMSCRIPTEN_KEEPALIVE int quorin_typed_text() {
+EMSCRIPTEN_KEEPALIVE int quorin_typed_text(Address text, int textLength) {
     return Checked(
-        [] { return CharacterCode(quorin::TypedCharacter(std::u16string_view(boxText))); }, -1);
+        [=] {
+            return CharacterCode(quorin::TypedCharacter(Units(text, textLength, "typed text")));
+        },
+        -1);
 }
 
 // VolFactor and Width: an edit for an accepted key, none for a rejected one.
-EMSCRIPTEN_KEEPALIVE const Answer* quorin_numeric_key(int anchor, int caret, int key) {
-    return Checked(
-        [=] { return Answered(quorin::NumericKeyEdit(Box(anchor, caret), Character(key))); },
-        nullptr);
-}
-
-EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_key(int anchor, int caret, int selectedEntry,
-                                                       int numericMode, int key) {
+EMSCRIPTEN_KEEPALIVE const EditAnswer* quorin_numeric_key(Address text, int textLength, int anchor,
+                                                          int caret, int key) {
     return Checked(
         [=] {
             return Answered(
-                quorin::DecideMaterialKey(View(anchor, caret, selectedEntry, numericMode),
-                                          quorin::MaterialEntries(), Character(key))
-                    .edit);
-        },
-        nullptr);
-}
-EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_user_edit(int anchor, int caret,
-                                                             int selectedEntry, int numericMode) {
-    return Checked(
-        [=] {
-            return Answered(
-                quorin::DecideMaterialUserEdit(View(anchor, caret, selectedEntry, numericMode)));
-        },
-        nullptr);
-}
-EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_choice(int anchor, int caret, int selectedEntry,
-                                                          int numericMode, int index) {
-    return Checked(
-        [=] {
-            return Answered(
-                quorin::DecideMaterialChoice(View(anchor, caret, selectedEntry, numericMode),
-                                             quorin::MaterialEntries(), Entry(index)));
+                quorin::NumericKeyEdit(Box(text, textLength, anchor, caret), Character(key)));
         },
         nullptr);
 }
 
-// Clear Form's reset of the box to its start text, ASCII in slot 0.
-EMSCRIPTEN_KEEPALIVE const Answer* quorin_material_clear_form(int anchor, int caret,
-                                                              int selectedEntry, int numericMode) {
+EMSCRIPTEN_KEEPALIVE const EditAnswer* quorin_material_key(Address text, int textLength, int anchor,
+                                                           int caret, int selectedEntry,
+                                                           int numericMode, int key) {
     return Checked(
         [=] {
-            return Answered(quorin::DecideClearForm(View(anchor, caret, selectedEntry, numericMode),
-                                                    quorin::BoxUnits(bytes[0])));
+            return Answered(quorin::DecideMaterialKey(
+                                View(text, textLength, anchor, caret, selectedEntry, numericMode),
+                                quorin::MaterialEntries(), Character(key))
+                                .edit);
+        },
+        nullptr);
+}
+EMSCRIPTEN_KEEPALIVE const EditAnswer* quorin_material_user_edit(Address text, int textLength,
+                                                                 int anchor, int caret,
+                                                                 int selectedEntry,
+                                                                 int numericMode) {
+    return Checked(
+        [=] {
+            return Answered(quorin::DecideMaterialUserEdit(
+                View(text, textLength, anchor, caret, selectedEntry, numericMode)));
+        },
+        nullptr);
+}
+EMSCRIPTEN_KEEPALIVE const EditAnswer* quorin_material_choice(Address text, int textLength,
+                                                              int anchor, int caret,
+                                                              int selectedEntry, int numericMode,
+                                                              int index) {
+    return Checked(
+        [=] {
+            return Answered(quorin::DecideMaterialChoice(
+                View(text, textLength, anchor, caret, selectedEntry, numericMode),
+                quorin::MaterialEntries(), Entry(index)));
         },
         nullptr);
 }
 
-// The material list's keys (list_keys.h): the act in the answer's kind
-// word, the row it reaches in its selectedEntry word.
-EMSCRIPTEN_KEEPALIVE const Answer* quorin_list_key(int open, int selectedEntry, int highlighted,
-                                                   int count, int pageRows, int key, int alt,
-                                                   int ctrl) {
+// Clear Form's reset of the box to its start text.
+EMSCRIPTEN_KEEPALIVE const EditAnswer* quorin_material_clear_form(Address text, int textLength,
+                                                                  Address startText,
+                                                                  int startTextLength, int anchor,
+                                                                  int caret, int selectedEntry,
+                                                                  int numericMode) {
+    return Checked(
+        [=] {
+            return Answered(quorin::DecideClearForm(
+                View(text, textLength, anchor, caret, selectedEntry, numericMode),
+                Units(startText, startTextLength, "start text")));
+        },
+        nullptr);
+}
+
+// The material list's keys (list_keys.h): the act, and the row it reaches.
+EMSCRIPTEN_KEEPALIVE const ListAnswer* quorin_list_key(int open, int selectedEntry, int highlighted,
+                                                       int count, int pageRows, int key, int alt,
+                                                       int ctrl) {
     return Checked(
         [=] {
             Length(count);
@@ -384,12 +383,11 @@ EMSCRIPTEN_KEEPALIVE const Answer* quorin_list_key(int open, int selectedEntry, 
                 Flag(open, "an open flag of"), SelectedEntry(selectedEntry, count, "selected row"),
                 SelectedEntry(highlighted, count, "highlighted row"), count, PageRows(pageRows)};
             const quorin::ListKeyAnswer decided =
-                quorin::DecideListKey(list, Enumerated(key, quorin::ListKey::Tab, "list key"),
+                quorin::DecideListKey(list, Enumerated<quorin::ListKey>(key, "list key"),
                                       Flag(alt, "an Alt flag of"), Flag(ctrl, "a Ctrl flag of"));
-            answer = {};
-            answer.kind = static_cast<std::int32_t>(decided.act);
-            answer.selectedEntry = decided.row;
-            return static_cast<const Answer*>(&answer);
+            listAnswer.act = static_cast<std::int32_t>(decided.act);
+            listAnswer.row = decided.row;
+            return static_cast<const ListAnswer*>(&listAnswer);
         },
         nullptr);
 }
@@ -403,31 +401,39 @@ EMSCRIPTEN_KEEPALIVE int quorin_material_key_down(int virtualKey, int ctrlHeld) 
         0);
 }
 
-// VolFactor, Width and the material's text in slots 0 to 2; the kind of
-// outcome in the answer's kind word, with the result, the message or the
-// error report as its text. An entry outside the list selects nothing, by
-// the calculation's own rule, so any entry number is taken.
-EMSCRIPTEN_KEEPALIVE const Answer* quorin_calculate(int selectedEntry) {
+// VolFactor's, Width's and the material box's texts: the kind of outcome,
+// with the result, the message or the error report as its text. An entry
+// outside the list selects nothing, by the calculation's own rule, so any
+// entry number is taken.
+EMSCRIPTEN_KEEPALIVE const CalculationAnswer* quorin_calculate(Address volFactor,
+                                                               int volFactorLength, Address width,
+                                                               int widthLength, Address material,
+                                                               int materialLength,
+                                                               int selectedEntry) {
     using Kind = quorin::CalculationOutcome::Kind;
     return Checked(
-        [selectedEntry] {
+        [=] {
+            const std::string_view volFactorText =
+                Bytes(volFactor, volFactorLength, "VolFactor text");
+            const std::string_view widthText = Bytes(width, widthLength, "Width text");
+            const std::string_view materialText = Bytes(material, materialLength, "material text");
             try {
                 const quorin::CalculationOutcome outcome = quorin::CalculateFromBoxes(
-                    bytes[0], bytes[1], selectedEntry, bytes[2], quorin::MaterialCount,
+                    volFactorText, widthText, selectedEntry, materialText, quorin::MaterialCount,
                     [](std::size_t line) { return quorin::MaterialTable()[line]; });
                 switch (outcome.kind) {
                     case Kind::NothingToDo:
-                        return Calculated(NothingToDo, {});
+                        return Calculated(CalculationKind::NothingToDo, {});
                     case Kind::InvalidGravity:
-                        return Calculated(InvalidGravity,
+                        return Calculated(CalculationKind::InvalidGravity,
                                           std::string(quorin::InvalidGravityMessage));
                     case Kind::ResultText:
-                        return Calculated(ResultText, outcome.text);
+                        return Calculated(CalculationKind::ResultText, outcome.text);
                 }
             } catch (const std::exception& error) {
-                return Calculated(Error, quorin::ErrorReport(error));
+                return Calculated(CalculationKind::Error, quorin::ErrorReport(error));
             }
-            return Calculated(NothingToDo, {});
+            return Calculated(CalculationKind::NothingToDo, {});
         },
         nullptr);
 }

@@ -80,7 +80,7 @@ export class MaterialBox {
 
     // The entry and NumericMode as they stood when the window was left.
     restoreChoice(selectedEntry, numericMode) {
-        this.apply({ hasText: false, selectedEntry, numericMode, changeFires: false });
+        this.apply({ hasText: false, selectedEntry, numericMode });
     }
 
     finishClipboardKey() {

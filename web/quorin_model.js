@@ -3,26 +3,25 @@
 // them, and the model's answers as plain values. The page decides nothing
 // about numbers or keys itself.
 import { StartFailure } from './start_failure.js';
+import {
+    CalculationKind, ClipboardCommand, ListAct, ListKey, NamedKey, readCalculationAnswer,
+    readEditAnswer, readListAnswer, readTextAnswer,
+} from './model_interface.js';
 
-// The model's numbers for its enumerations; web/bindings.cpp holds them to
-// the C++ ones.
-//
 // The keys the model's key mapping names (NamedKey), by the browser's key or
-// code; any other key is 0.
-const namedKeys = { Tab: 1, Backspace: 2, Enter: 3, Escape: 4 };
-const namedCodes = { BracketLeft: 5, Backslash: 6, BracketRight: 7 };
-// The material list's keys (ListKey) by the browser's key, and what the
-// list does with one (ListAct).
-const listKeys = {
-    ArrowUp: 1, ArrowDown: 2, PageUp: 3, PageDown: 4, Home: 5, End: 6, F4: 7, Enter: 8, Escape: 9,
-    Tab: 10,
+// code; any other key is NamedKey.Other.
+const namedKeys = {
+    Tab: NamedKey.Tab, Backspace: NamedKey.Backspace, Enter: NamedKey.Enter, Escape: NamedKey.Escape,
 };
-const ListAct = Object.freeze({
-    NotTheLists: 0, Choose: 1, Open: 2, Highlight: 3, Close: 4, CloseChoosing: 5, CloseAndGoOn: 6,
-});
-const ClipboardCommand = Object.freeze({ None: 0, Copy: 1, Paste: 2, Cut: 3 });
-const CalculationKind =
-    Object.freeze({ NothingToDo: 0, InvalidGravity: 1, ResultText: 2, Error: 3 });
+const namedCodes = {
+    BracketLeft: NamedKey.BracketLeft, Backslash: NamedKey.Backslash, BracketRight: NamedKey.BracketRight,
+};
+// The material list's keys (ListKey) by the browser's key.
+const listKeys = {
+    ArrowUp: ListKey.Up, ArrowDown: ListKey.Down, PageUp: ListKey.PageUp, PageDown: ListKey.PageDown,
+    Home: ListKey.Home, End: ListKey.End, F4: ListKey.F4, Enter: ListKey.Enter, Escape: ListKey.Escape,
+    Tab: ListKey.Tab,
+};
 
 // A key's text: one character, or '' for a named key ("ArrowLeft").
 const keyText = (key) => ([...key].length === 1 ? key : '');
@@ -43,17 +42,7 @@ export class ModelStopped extends Error {
     }
 }
 
-// UTF-16 units as a string, unpaired surrogates kept (a decoder would replace
-// them), in pieces small enough to pass as arguments.
-function unitsText(units) {
-    let text = '';
-    for (let at = 0; at < units.length; at += 8192)
-        text += String.fromCharCode(...units.subarray(at, at + 8192));
-    return text;
-}
-
 const utf8 = new TextEncoder();
-const fromUtf8 = new TextDecoder();
 
 // What the model asks of the page: C's exit(), which it never calls (were it
 // to, the call fails like any other error), and a note that its memory grew,
@@ -111,6 +100,10 @@ export class Model {
         this.wasm = wasm;
         /** @type {ModelStopped | null} */
         this.stopped = null;
+        // The model's input area as last asked for: its address, and the
+        // bytes it holds at least (none asked for yet).
+        this.inputAt = 0;
+        this.inputBytes = -1;
         this.call('quorin_create');
         this.Clipboard = ClipboardCommand;
         this.ListAct = ListAct;
@@ -133,49 +126,59 @@ export class Model {
             this.stopped = new ModelStopped(error);
             throw this.stopped;
         }
-        if (failure !== 0) throw new ModelFailure(this.answerBytes(failure).text);
+        if (failure !== 0) throw new ModelFailure(readTextAnswer(this.wasm.memory.buffer, failure).text);
         return result;
     }
 
-    // The model's buffers: a box's text as UTF-16 units, the calculation's
-    // texts as UTF-8 bytes in slots 0 to 2. Memory may grow on any call, so
-    // every view is taken afresh from its current buffer.
-    putBoxText(text) {
-        const at = this.call('quorin_box_text', text.length);
-        const units = new Uint16Array(this.wasm.memory.buffer, at, text.length);
-        for (let i = 0; i < text.length; ++i) units[i] = text.charCodeAt(i);
+    // A call's texts put into the model's input area, each as the two
+    // arguments that name it, its address and its length in its own units: a
+    // string as UTF-16 units (a box's or a key's text), a Uint8Array as UTF-8
+    // bytes (utf8.encode). The area grows when the texts need more room;
+    // memory may grow on any call, so the view is taken afresh.
+    /**
+     * @param {...(string | Uint8Array)} texts
+     * @returns {number[]}
+     */
+    texts(...texts) {
+        if (this.stopped) throw this.stopped;
+        // Every text starts at an even address, where UTF-16 units may lie.
+        const sizes = texts.map((text) => (typeof text === 'string' ? 2 * text.length
+            : text.length + (text.length & 1)));
+        const bytes = sizes.reduce((sum, size) => sum + size, 0);
+        if (bytes > this.inputBytes) {
+            const asked = Math.max(bytes, 2 * this.inputBytes);
+            this.inputAt = this.call('quorin_input_area', asked) >>> 0;
+            this.inputBytes = asked;
+        }
+        const memory = this.wasm.memory.buffer;
+        const args = [];
+        let at = this.inputAt;
+        texts.forEach((text, i) => {
+            if (typeof text === 'string') {
+                const units = new Uint16Array(memory, at, text.length);
+                for (let unit = 0; unit < text.length; ++unit) units[unit] = text.charCodeAt(unit);
+            } else {
+                new Uint8Array(memory, at, text.length).set(text);
+            }
+            args.push(at, text.length);
+            at += sizes[i];
+        });
+        return args;
     }
 
-    putBytes(slot, text) {
-        const bytes = utf8.encode(text);
-        const at = this.call('quorin_bytes', slot, bytes.length);
-        new Uint8Array(this.wasm.memory.buffer).set(bytes, at);
-    }
-
-    // An answer's words (bindings.cpp's Answer) as a plain edit.
+    // An edit answer as the boxes apply it: {hasText, text, selectedEntry,
+    // numericMode}, text being {start, end, replacement, anchor, caret}.
     answer(at) {
-        const words = new Int32Array(this.wasm.memory.buffer, at, 11);
-        const edit = {
-            hasText: words[0] !== 0,
+        const edit = readEditAnswer(this.wasm.memory.buffer, at);
+        return {
+            hasText: edit.hasText !== 0,
             text: {
-                start: words[1], end: words[2], replacement: '', anchor: words[3], caret: words[4],
+                start: edit.start, end: edit.end, replacement: edit.replacement, anchor: edit.anchor,
+                caret: edit.caret,
             },
-            selectedEntry: words[5],
-            numericMode: words[6],
-            changeFires: words[7] !== 0,
+            selectedEntry: edit.selectedEntry,
+            numericMode: edit.numericMode,
         };
-        if (edit.hasText)
-            edit.text.replacement =
-                unitsText(new Uint16Array(this.wasm.memory.buffer, words[9], words[10]));
-        return edit;
-    }
-
-    // An answer whose text is UTF-8 (a calculation's, a list entry's) as
-    // {kind, text}.
-    answerBytes(at) {
-        const words = new Int32Array(this.wasm.memory.buffer, at, 11);
-        const text = fromUtf8.decode(new Uint8Array(this.wasm.memory.buffer, words[9], words[10]));
-        return { kind: words[8], text };
     }
 
     entryCount() {
@@ -185,7 +188,7 @@ export class Model {
     entries() {
         const list = [];
         for (let i = 0, count = this.call('quorin_entry_count'); i < count; ++i)
-            list.push(this.answerBytes(this.call('quorin_entry', i)).text);
+            list.push(readTextAnswer(this.wasm.memory.buffer, this.call('quorin_entry', i)).text);
         return list;
     }
 
@@ -193,8 +196,8 @@ export class Model {
     // the page could not read one, which means ','.
     setThousandsSeparator(setting) {
         const has = typeof setting === 'string';
-        if (has) this.putBytes(0, setting);
-        this.call('quorin_set_thousands_separator', has ? 1 : 0);
+        this.call('quorin_set_thousands_separator', ...this.texts(utf8.encode(has ? setting : '')),
+            has ? 1 : 0);
     }
 
     // The character a key stroke types, as the boxes' key rules see it: a
@@ -202,11 +205,10 @@ export class Model {
     //   Ctrl+C -> 3   Backspace -> 8   '5' -> 53   Left, Delete, Tab, Alt+H -> none
     typedCharacter(event) {
         const altGraph = event.getModifierState && event.getModifierState('AltGraph');
-        const named = namedKeys[event.key] ?? namedCodes[event.code] ?? 0;
+        const named = namedKeys[event.key] ?? namedCodes[event.code] ?? NamedKey.Other;
         const letter = /^[a-z]$/i.test(event.key) ? event.key.toUpperCase()
             : /^Key[A-Z]$/.test(event.code) ? event.code[3] : '\0';
-        this.putBoxText(keyText(event.key));
-        return this.call('quorin_typed_character',
+        return this.call('quorin_typed_character', ...this.texts(keyText(event.key)),
             named, letter.charCodeAt(0),
             event.ctrlKey && !altGraph ? 1 : 0,
             (event.altKey || event.metaKey) && !altGraph ? 1 : 0);
@@ -214,8 +216,7 @@ export class Model {
 
     // One character of text that arrived without a key of its own.
     typedText(character) {
-        this.putBoxText(character);
-        return this.call('quorin_typed_text');
+        return this.call('quorin_typed_text', ...this.texts(character));
     }
 
     // For a stroke that types nothing by the rules (typedCharacter gave
@@ -227,36 +228,32 @@ export class Model {
 
     // VolFactor and Width: the edit of an accepted key, null for a rejected one.
     numericKey(box, code) {
-        this.putBoxText(box.text);
-        const edit = this.answer(this.call('quorin_numeric_key', box.anchor, box.caret, code));
+        const edit = this.answer(this.call('quorin_numeric_key',
+            ...this.texts(box.text), box.anchor, box.caret, code));
         return edit.hasText ? edit.text : null;
     }
 
-    // The material box: {hasText, text, selectedEntry, numericMode,
-    // changeFires}; hasText false leaves text and selection exactly.
+    // The material box: {hasText, text, selectedEntry, numericMode}; hasText
+    // false leaves text and selection exactly.
     materialKey(view, code) {
-        this.putBoxText(view.box.text);
-        return this.answer(this.call('quorin_material_key',
+        return this.answer(this.call('quorin_material_key', ...this.texts(view.box.text),
             view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode, code));
     }
 
     materialUserEdit(edited) {
-        this.putBoxText(edited.box.text);
-        return this.answer(this.call('quorin_material_user_edit',
+        return this.answer(this.call('quorin_material_user_edit', ...this.texts(edited.box.text),
             edited.box.anchor, edited.box.caret, edited.selectedEntry, edited.numericMode));
     }
 
     materialChoice(view, index) {
-        this.putBoxText(view.box.text);
-        return this.answer(this.call('quorin_material_choice',
+        return this.answer(this.call('quorin_material_choice', ...this.texts(view.box.text),
             view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode, index));
     }
 
     // Clear Form: the box's start text with no entry selected.
     materialClearForm(view, startText) {
-        this.putBoxText(view.box.text);
-        this.putBytes(0, startText);
         return this.answer(this.call('quorin_material_clear_form',
+            ...this.texts(view.box.text, startText),
             view.box.anchor, view.box.caret, view.selectedEntry, view.numericMode));
     }
 
@@ -268,8 +265,7 @@ export class Model {
         const at = this.call('quorin_list_key',
             list.open ? 1 : 0, list.selectedEntry, list.highlighted, list.count, list.pageRows, key,
             event.altKey ? 1 : 0, event.ctrlKey || event.metaKey ? 1 : 0);
-        const words = new Int32Array(this.wasm.memory.buffer, at, 11);
-        return { act: words[8], row: words[5] };
+        return readListAnswer(this.wasm.memory.buffer, at);
     }
 
     materialKeyDown(virtualKey, ctrl) {
@@ -278,9 +274,9 @@ export class Model {
 
     // {kind, text}: the result, the invalid-gravity message or the error report.
     calculate(volFactor, width, selectedEntry, material) {
-        this.putBytes(0, volFactor);
-        this.putBytes(1, width);
-        this.putBytes(2, material);
-        return this.answerBytes(this.call('quorin_calculate', selectedEntry));
+        const at = this.call('quorin_calculate',
+            ...this.texts(utf8.encode(volFactor), utf8.encode(width), utf8.encode(material)),
+            selectedEntry);
+        return readCalculationAnswer(this.wasm.memory.buffer, at);
     }
 }

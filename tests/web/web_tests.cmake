@@ -44,10 +44,11 @@ foreach(_part page worker)
   set_tests_properties(web.check_js.${_part} PROPERTIES TIMEOUT 120)
 endforeach()
 
-# The page's model called with the arguments a mistaken page would give, by
-# node straight from the built model.wasm, as the page instantiates it.
+# The page's model called by node straight from the built model.wasm, as the
+# page instantiates it: through the interface the build writes for the page,
+# and with the arguments a mistaken page would give.
 add_test(NAME web.model_interface
   COMMAND ${CMAKE_CROSSCOMPILING_EMULATOR} --test ${CMAKE_CURRENT_LIST_DIR}/model/interface.test.mjs
   WORKING_DIRECTORY ${CMAKE_CURRENT_LIST_DIR})
 set_tests_properties(web.model_interface PROPERTIES
-  ENVIRONMENT "QUORIN_PAGE_DIR=${QUORIN_PAGE_DIR}" TIMEOUT 120)
+  ENVIRONMENT "QUORIN_PAGE_DIR=${QUORIN_PAGE_DIR};QUORIN_MODULE_DIR=${QUORIN_MODULE_DIR}" TIMEOUT 120)

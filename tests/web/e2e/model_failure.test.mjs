@@ -24,7 +24,7 @@ const betweenPageAndModel = `(() => {
                     throw new WebAssembly.RuntimeError('unreachable');
                 if (name === 'quorin_numeric_key' && hook.misuse) {
                     hook.misuse = false;
-                    args[1] += 100;
+                    args[3] += 100;  // the caret, after the box text's address and length
                 }
                 return value(...args);
             };
