@@ -1,9 +1,12 @@
 // Measures the page in headless Chromium: what it transfers, how long from
-// navigation until the first key is accepted (beside the same HTML without a
-// script), and how long one key stroke takes through the page's handler and
-// the model. A benchmark: it prints figures and asserts nothing.
+// navigation until the first key is accepted (beside the same HTML with a
+// script that only enables the window, and without a script), and how long
+// one key stroke takes through the page's handler and the model. A
+// benchmark: it prints figures and asserts nothing.
 //
 //   node tests/web/tools/figures.mjs [runs]
+//
+// QUORIN_PAGE_DIR names another build of the page to measure.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -56,7 +59,7 @@ async function serveElsewhere(folder) {
 
 // From navigation to the first key accepted, over cold loads (a fresh
 // context each: empty caches), side by side with two copies of the same
-// page: one whose script only enables the window (every control, the
+// page: one whose only script enables the window (every control, the
 // client area no longer busy, no wait cursor), which is what the page's own
 // start is measured against, and one with no script at all, whose boxes take
 // keys as soon as they are parsed and which shows what loading any script
@@ -72,9 +75,16 @@ async function serveElsewhere(folder) {
         if (script !== undefined) fs.writeFileSync(path.join(folder, 'quorin.js'), script);
         return folder;
     };
-    // The built HTML as it is, loading in its place a module that does what
-    // the page's script does once its model is ready, and nothing else.
-    const enabling = copyOfPage('enabling', built, `const enable = () => {
+    // What is the page's own start in its HTML: the inline scripts (the
+    // model's download and compilation, the watch for a failed start) and
+    // any preloads.
+    const withoutOwnStart = (html) => html
+        .replace(/<script>[\s\S]*?<\/script>\n?/g, '')
+        .replace(/<link rel="(modulepreload|preload)"[^>]*>\n?/g, '');
+    // The built HTML without the page's own start, and with quorin.js a module
+    // that does what the page's scripts do once its model is ready, and
+    // nothing else.
+    const enabling = copyOfPage('enabling', withoutOwnStart(built), `const enable = () => {
     for (const control of document.querySelectorAll('#Quorin [disabled]')) control.disabled = false;
     document.getElementById('ClientArea').removeAttribute('aria-busy');
     document.getElementById('VolFactor').focus();
@@ -83,9 +93,8 @@ async function serveElsewhere(folder) {
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', enable, { once: true });
 else enable();
 `);
-    const bare = copyOfPage('bare', built
+    const bare = copyOfPage('bare', withoutOwnStart(built)
         .replace(/<script\b[^>]*>[\s\S]*?<\/script>\n?/g, '')
-        .replace(/<link rel="(modulepreload|preload)"[^>]*>\n?/g, '')
         .replace(/\s+disabled(?=[\s>])/g, ''));
     const pages = {
         page: { name: 'page', server: await serveElsewhere(pageDir), times: [] },
