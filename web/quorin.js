@@ -15,10 +15,10 @@ import { Model, ModelFailure, ModelStopped } from './quorin_model.js';
 import { fitPage } from './scale.js';
 import { cannotStart, StartFailure } from './start_failure.js';
 
-// The page loads this script asynchronously: the model is fetched and
-// compiled while the rest of the HTML is parsed and the style sheets load,
-// and the window takes input as soon as both the model and its controls are
-// there. Until then the controls are drawn disabled under a wait cursor; a
+// The page loads this script asynchronously, and its inline model_start.js
+// has begun to fetch and compile the model before the style sheets and this
+// script arrive: the window takes input as soon as both the model and its
+// controls are there. Until then the controls are drawn disabled under a wait cursor; a
 // start that fails says so in the window and leaves them so.
 async function start() {
     if (typeof WebAssembly !== 'object') {

@@ -63,19 +63,24 @@ const imports = {
 // Compiled while it downloads where the host says what it is; from the whole
 // file where a plain host calls it something else. A file that cannot be
 // had or compiled is a StartFailure that names it and the host's answer.
+// The page's inline model_start.js has usually begun the download and the
+// compilation already; this takes them over.
 /** @returns {Promise<ModelExports>} */
 async function instantiate(url) {
     const file = url.pathname.split('/').pop();
-    const response = await fetch(url, { credentials: 'same-origin' }).catch(() => {
+    /** @type {{response: Promise<Response>, compiled: Promise<WebAssembly.Module | null>} | undefined} */
+    const begun = /** @type {any} */ (window).quorinModelStart;
+    const response = await (begun?.response ?? fetch(url, { credentials: 'same-origin' })).catch(() => {
         throw new StartFailure(`${file} could not be fetched: the connection failed.`);
     });
     const status = `${response.status} ${response.statusText}`.trim();
     if (!response.ok) throw new StartFailure(`${file} did not arrive: the host answered ${status}.`);
     const type = (response.headers.get('Content-Type') ?? '').split(';')[0].trim().toLowerCase();
     try {
-        const { instance } = type === 'application/wasm'
-            ? await WebAssembly.instantiateStreaming(response, imports)
-            : await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+        const module = type === 'application/wasm'
+            ? (await begun?.compiled) ?? await WebAssembly.compileStreaming(response)
+            : await WebAssembly.compile(await response.arrayBuffer());
+        const instance = await WebAssembly.instantiate(module, imports);
         return /** @type {ModelExports} */ (instance.exports);
     } catch (error) {
         // A body cut off mid-way fails as a TypeError, bytes that are no

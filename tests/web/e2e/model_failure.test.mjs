@@ -15,7 +15,9 @@ const openPage = usePage();
 
 const betweenPageAndModel = `(() => {
     const hook = window.quorinTestModel = { calls: 0, trap: false, misuse: false };
-    const wrapped = ({ module, instance }) => {
+    // An instance, or {module, instance}, with its exports wrapped.
+    const wrapped = (made) => {
+        const instance = made instanceof WebAssembly.Instance ? made : made.instance;
         const exports = {};
         for (const [name, value] of Object.entries(instance.exports)) {
             exports[name] = typeof value !== 'function' ? value : (...args) => {
@@ -29,7 +31,7 @@ const betweenPageAndModel = `(() => {
                 return value(...args);
             };
         }
-        return { module, instance: { exports } };
+        return made instanceof WebAssembly.Instance ? { exports } : { module: made.module, instance: { exports } };
     };
     for (const name of ['instantiate', 'instantiateStreaming']) {
         const original = WebAssembly[name];

@@ -1,9 +1,12 @@
 // Measures the page in headless Chromium: what it transfers, how long from
-// navigation until the first key is accepted (beside the same HTML without a
-// script), and how long one key stroke takes through the page's handler and
-// the model. A benchmark: it prints figures and asserts nothing.
+// navigation until the first key is accepted (beside the same HTML with a
+// script that only enables the window, and without a script), and how long
+// one key stroke takes through the page's handler and the model. A
+// benchmark: it prints figures and asserts nothing.
 //
 //   node tests/web/tools/figures.mjs [runs]
+//
+// QUORIN_PAGE_DIR names another build of the page to measure.
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -55,21 +58,49 @@ async function serveElsewhere(folder) {
 }
 
 // From navigation to the first key accepted, over cold loads (a fresh
-// context each: empty caches), side by side with the same HTML without a
-// script, whose boxes take keys as soon as they are parsed. The same real key
-// stroke is tried from the moment the navigation commits until VolFactor's
-// text changes; the figure is that key's event time, which counts from the
-// navigation's start.
+// context each: empty caches), side by side with two copies of the same
+// page: one whose only script enables the window (every control, the
+// client area no longer busy, no wait cursor), which is what the page's own
+// start is measured against, and one with no script at all, whose boxes take
+// keys as soon as they are parsed and which shows what loading any script
+// costs. The same real key stroke is tried from the moment the navigation
+// commits until VolFactor's text changes; the figure is that key's event
+// time, which counts from the navigation's start.
 {
-    const bare = fs.mkdtempSync(path.join(os.tmpdir(), 'quorin-bare-'));
-    fs.cpSync(pageDir, bare, { recursive: true });
-    const html = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8')
+    const built = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
+    const copyOfPage = (name, html, script) => {
+        const folder = fs.mkdtempSync(path.join(os.tmpdir(), `quorin-${name}-`));
+        fs.cpSync(pageDir, folder, { recursive: true });
+        fs.writeFileSync(path.join(folder, 'index.html'), html);
+        if (script !== undefined) fs.writeFileSync(path.join(folder, 'quorin.js'), script);
+        return folder;
+    };
+    // What is the page's own start in its HTML: the inline scripts (the
+    // model's download and compilation, the watch for a failed start) and
+    // any preloads.
+    const withoutOwnStart = (html) => html
+        .replace(/<script>[\s\S]*?<\/script>\n?/g, '')
+        .replace(/<link rel="(modulepreload|preload)"[^>]*>\n?/g, '');
+    // The built HTML without the page's own start, and with quorin.js a module
+    // that does what the page's scripts do once its model is ready, and
+    // nothing else.
+    const enabling = copyOfPage('enabling', withoutOwnStart(built), `const enable = () => {
+    for (const control of document.querySelectorAll('#Quorin [disabled]')) control.disabled = false;
+    document.getElementById('ClientArea').removeAttribute('aria-busy');
+    document.getElementById('VolFactor').focus();
+    document.documentElement.dataset.ready = 'true';
+};
+if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', enable, { once: true });
+else enable();
+`);
+    const bare = copyOfPage('bare', withoutOwnStart(built)
         .replace(/<script\b[^>]*>[\s\S]*?<\/script>\n?/g, '')
-        .replace(/<link rel="(modulepreload|preload)"[^>]*>\n?/g, '')
-        .replace(/\s+disabled(?=[\s>])/g, '');
-    fs.writeFileSync(path.join(bare, 'index.html'), html);
-    const pageServer = await serveElsewhere(pageDir);
-    const bareServer = await serveElsewhere(bare);
+        .replace(/\s+disabled(?=[\s>])/g, ''));
+    const pages = {
+        page: { name: 'page', server: await serveElsewhere(pageDir), times: [] },
+        enabling: { name: 'script that only enables', server: await serveElsewhere(enabling), times: [] },
+        bare: { name: 'no script', server: await serveElsewhere(bare), times: [] },
+    };
 
     async function firstKey(url) {
         const context = await browser.newContext();
@@ -97,27 +128,29 @@ async function serveElsewhere(folder) {
         return time;
     }
 
-    const times = { page: [], bare: [] };
+    const order = Object.keys(pages);
     for (let i = 0; i < runs; ++i) {
-        // Alternated, so that whatever else the machine does falls on both,
-        // and each goes first in every other pair: a load right after another
-        // shares the machine with the closing of the one before.
-        const order = i % 2 === 0 ? ['page', 'bare'] : ['bare', 'page'];
-        for (const which of order)
-            times[which].push(await firstKey(which === 'page' ? pageServer.url : bareServer.url));
+        // Rotated, so that whatever else the machine does falls on all three,
+        // and each goes first, second and last equally often: a load right
+        // after another shares the machine with the closing of the one before.
+        for (let k = 0; k < order.length; ++k) {
+            const which = pages[order[(i + k) % order.length]];
+            which.times.push(await firstKey(which.server.url));
+        }
     }
     const quartile = (values, q) => [...values].sort((a, b) => a - b)[Math.floor((values.length - 1) * q)];
     const line = (values) => `median ${median(values).toFixed(1)} ms, ` +
         `quartiles ${quartile(values, 0.25).toFixed(1)} and ${quartile(values, 0.75).toFixed(1)}, ` +
         `min ${Math.min(...values).toFixed(1)}, max ${Math.max(...values).toFixed(1)}`;
-    console.log(`navigation to first key accepted (${runs} cold loads each):`);
-    console.log(`  page:                    ${line(times.page)}`);
-    console.log(`  same HTML without script: ${line(times.bare)}`);
-    console.log(`  ratio of medians: ${(median(times.page) / median(times.bare)).toFixed(2)}`);
-    console.log(`  median of the pairs' ratios: ${median(times.page.map((t, i) => t / times.bare[i])).toFixed(2)}`);
-    pageServer.close();
-    bareServer.close();
-    fs.rmSync(bare, { recursive: true, force: true });
+    const ratios = (a, b) => `${(median(a.times) / median(b.times)).toFixed(2)} (medians), ` +
+        `${median(a.times.map((t, i) => t / b.times[i])).toFixed(2)} (median of the runs' ratios)`;
+    console.log(`navigation to first key accepted (${runs} cold loads each, load average ${os.loadavg()[0].toFixed(2)}):`);
+    for (const which of Object.values(pages)) console.log(`  ${`${which.name}:`.padEnd(26)} ${line(which.times)}`);
+    console.log(`  page / script that only enables: ${ratios(pages.page, pages.enabling)}`);
+    console.log(`  script that only enables / no script: ${ratios(pages.enabling, pages.bare)}`);
+    console.log(`  page / no script: ${ratios(pages.page, pages.bare)}`);
+    for (const which of Object.values(pages)) which.server.close();
+    for (const folder of [enabling, bare]) fs.rmSync(folder, { recursive: true, force: true });
 }
 
 // One key stroke: keydown handler, model call and writing back, in the page.
