@@ -209,12 +209,10 @@ QAction* MenuCommand(QLineEdit* field, const char* caption) {
 
 }  // namespace
 
-class KeyRulesTest : public QObject {
+class KeyRulesTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void keysGoToTheBoxes();
     void keySequences_data();
@@ -241,23 +239,7 @@ private:
     QWidget* prepare(QWidget* box, const QString& marked);
     void type(const QString& keys, bool x11);
     QWidget* boxNamed(const QString& name) const;
-
-    std::unique_ptr<TQuorin> window;
-    std::unique_ptr<DialogWatcher> watcher;
 };
-
-void KeyRulesTest::init() {
-    watcher = std::make_unique<DialogWatcher>();
-    window = std::make_unique<TQuorin>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-}
-
-void KeyRulesTest::cleanup() {
-    window.reset();
-    watcher->expectNothingLeft();
-    watcher.reset();
-}
 
 QWidget* KeyRulesTest::boxNamed(const QString& name) const {
     return window->centralWidget()->findChild<QWidget*>(name);
