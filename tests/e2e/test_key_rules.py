@@ -204,16 +204,28 @@ def unmarked(marked):
     return marked.replace("|", ""), caret, caret
 
 
+def units(text, index):
+    """The UTF-16 offset of text[index]: Qt's AT-SPI offsets count the box's
+    own units, in which a character beyond the BMP is two."""
+    return len(text[:index].encode("utf-16-le")) // 2
+
+
+def index_of(text, offset):
+    """The index in text of a UTF-16 offset."""
+    for index in range(len(text) + 1):
+        if units(text, index) >= offset:
+            return index
+    return len(text)
+
+
 def marked_text(acc):
-    """The box's text with its selection in brackets or its caret as a bar.
-    Offsets are in characters, which the table's texts are (a character
-    beyond the BMP is one, as AT-SPI counts)."""
+    """The box's text with its selection in brackets or its caret as a bar."""
     text = text_of(acc)
     chosen = selection(acc)
     if chosen and chosen[0] != chosen[1]:
-        start, end = sorted(chosen)
+        start, end = (index_of(text, offset) for offset in sorted(chosen))
         return f"{text[:start]}[{text[start:end]}]{text[end:]}"
-    caret = acc.queryText().caretOffset
+    caret = index_of(text, acc.queryText().caretOffset)
     return f"{text[:caret]}|{text[caret:]}"
 
 
@@ -233,9 +245,9 @@ def put_row_start(desk, window, row, name, box):
     desk.set_text(box, text)
     desk.wait_for_text(box, text)
     if start == end:
-        box.queryText().setCaretOffset(start)
+        box.queryText().setCaretOffset(units(text, start))
     else:
-        box.queryText().setSelection(0, start, end)
+        box.queryText().setSelection(0, units(text, start), units(text, end))
     desk.wait(lambda: marked_text(box) == row["start"], f"{name} to show {row['start']!r}")
 
 
