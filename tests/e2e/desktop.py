@@ -847,6 +847,14 @@ class MainWindow:
             raise CaseFailure(f"focus: expected {name!r}, got {seen[0] if seen else None!r}") \
                 from None
 
+    def empty_material(self):
+        """Puts the focus in the material box and empties it as a paste would,
+        which leaves no entry selected and ends gravity entry."""
+        self.desk.click(self.material_edit)
+        self.wait_for_focus("Material")
+        self.desk.set_text(self.material_edit, "")
+        self.desk.wait_for_text(self.material_edit, "")
+
     def choose_material(self, entry):
         """Chooses a list entry with the keyboard: F4 opens the list, the typed
         beginning of the entry moves to it, Enter takes it.

@@ -18,7 +18,6 @@ import re
 import shlex
 import sys
 import tempfile
-import time
 
 import pyatspi
 
@@ -232,7 +231,13 @@ def main_window_takes_no_input_while_it_is_open(desk):
     desk.click(result)
     desk.type_text("9")
     desk.key("alt+h")
-    time.sleep(0.3)  # give a wrongly accepted key its moment
+    # Tab and back in the About window: the X server hands the program its
+    # events in order, so once the focus has moved there and back, the
+    # clicks and keys aimed at the main window have been handled.
+    desk.key("Tab")
+    about.wait_for_focus(about.help_text, "the help text")
+    desk.key("shift+Tab")
+    about.wait_for_focus(about.close, "Close")
     expect((text_of(volume), text_of(result)), (".000", "Result"),
            "main window's boxes after typing there")
     menus = [node for node in walk(desk.frame, prune=(pyatspi.ROLE_LIST,))
@@ -321,7 +326,11 @@ def without_a_url_opener_it_says_so_once(desk):
         for label in (about.email, about.email, about.website):
             desk.click(label)
         desk.wait(lambda: desk.program_output().strip(), "a notice about the missing opener")
-        time.sleep(0.5)  # a second notice would come at once
+        # A key after the clicks: once the focus has moved, the program has
+        # handled every click before it, and would have said so on each.
+        focus = about.focused()
+        desk.key("Tab")
+        desk.wait(lambda: about.focused() not in (focus, None), "the focus to move on")
         expect_still_open(desk, about, "after clicks without a URL opener")
         lines = desk.program_output().strip().splitlines()
         if len(lines) != 1 or "xdg-open" not in lines[0]:

@@ -4,17 +4,20 @@ into the real program, every result read back through AT-SPI.
     run_e2e.sh path/to/quorin test_key_rules.py
 
 What the X11 platform delivers differs from synthesized test events (Ctrl+C
-carries "\\x03", not "c"), so the clipboard keys, Backspace and completion are
-checked here once more. The clipboard is read by pasting it into Result, an
+carries "\\x03", not "c"), so the key sequences that every edition types
+(tests/key_sequences.json) are typed here once more, and the clipboard keys,
+dead keys and the context menu besides. The clipboard is read by pasting it into Result, an
 ordinary box without key rules; there is no clipboard manager on the private
 X server, so this works while the program runs and owns the clipboard.
 """
 
-import os
+import json
+import re
 import sys
+from pathlib import Path
 
-from desktop import (INVALID_GRAVITY, CaseFailure, HarnessError, MainWindow, case_registry, expect,
-                     run_script, selection)
+from desktop import (CaseFailure, HarnessError, MainWindow, case_registry, expect, run_script,
+                     selection, text_of)
 
 CASES, case = case_registry()
 
@@ -86,19 +89,6 @@ def program_windows(desk):
     return set(out.split())
 
 
-def enter_volume_and_width(desk, window):
-    """.300 over the selected starting text, Tab, 8, Tab: the focus in Material."""
-    type_keys(desk, ".300")
-    desk.wait_for_text(window.volume, ".300")
-    keys(desk, "Tab")
-    window.wait_for_focus("Width in MM")
-    type_keys(desk, "8")
-    desk.wait_for_text(window.width, "8")
-    keys(desk, "Tab")
-    window.wait_for_focus("Material")
-    wait_for_selection(desk, window.material_edit, (0, len("Material")))
-
-
 def numeric_box_case(name):
     def numeric_box_keys(desk):
         use_dead_key_layout(desk)
@@ -159,86 +149,6 @@ def material_clipboard_keys_act_once(desk):
 
 
 @case
-def completion_of_qu_gives_quartz_and_2_04(desk):
-    window = MainWindow(desk)
-    material = window.material_edit
-    enter_volume_and_width(desk, window)
-    type_keys(desk, "q")
-    desk.wait_for_text(material, "quartz 2.66")
-    wait_for_selection(desk, material, (1, 11))
-    type_keys(desk, "u")
-    wait_for_selection(desk, material, (2, 11))
-    shot = os.path.join(desk.artifacts, "completed_qu.png")
-    desk.run(["import", "-window", desk.window_id, shot], timeout=15)
-    window.calculate_quartz_example()
-
-
-@case
-def completion_follows_list_order_and_case(desk):
-    window = MainWindow(desk)
-    material = window.material_edit
-    keys(desk, "Tab", "Tab")
-    window.wait_for_focus("Material")
-    type_keys(desk, "g")
-    desk.wait_for_text(material, "gGG 7.02")
-    type_keys(desk, "a")
-    desk.wait_for_text(material, "gahnite 4.55")
-    wait_for_selection(desk, material, (2, 12))
-    # After a capital G nothing begins with "Ga": the a is refused, and
-    # Backspace then removes the completed rest.
-    keys(desk, "Home", "shift+End")
-    type_keys(desk, "Ga")
-    keys(desk, "BackSpace")
-    desk.wait_for_text(material, "G")
-    keys(desk, "shift+Home")
-    type_keys(desk, "soad")
-    desk.wait_for_text(material, "sodalite 2.15 - 2.30")
-    wait_for_selection(desk, material, (3, 20))
-
-
-@case
-def range_typed_key_by_key(desk):
-    use_dead_key_layout(desk)
-    window = MainWindow(desk)
-    material = window.material_edit
-    enter_volume_and_width(desk, window)
-    typed = ""
-    for character in "3.5 - 4.2":
-        type_keys(desk, character)
-        typed += character
-        desk.wait_for_text(material, typed)
-    # No third space, no second minus or point, no letter; Enter, Escape,
-    # Alt with a character and a composed superscript type nothing. A digit
-    # still goes on.
-    type_keys(desk, " -.q")
-    keys(desk, "Return", "Escape", "alt+e", "alt+5", "dead_circumflex", "3")
-    type_keys(desk, "7")
-    desk.wait_for_text(material, "3.5 - 4.27")
-    desk.click(window.calculate)
-    # 8^3 x .3 / 200 = .768; x 3.5 = 2.688, x 4.27 = 3.27936
-    desk.wait_for_text(window.result, "2.69 - 3.28")
-    desk.expect_no_dialog()
-
-
-@case
-def backspace_leaves_no_entry_selected(desk):
-    window = MainWindow(desk)
-    material = window.material_edit
-    enter_volume_and_width(desk, window)
-    type_keys(desk, "qu")
-    wait_for_selection(desk, material, (2, 11))
-    # Backspace with the caret at the start removes nothing, but quartz is no
-    # longer the selected entry: the text is read as a gravity, and is none.
-    keys(desk, "Home", "BackSpace")
-    desk.click(window.calculate)
-    dialog = desk.wait_for_dialog()
-    expect(dialog.text, INVALID_GRAVITY, "message")
-    dialog.close_with_enter()
-    expect(window.texts(), {"Volume Factor": ".300", "Width in MM": "8",
-                            "Material": "quartz 2.66", "Result": "Result"}, "texts")
-
-
-@case
 def context_menu_paste_is_not_filtered(desk):
     window = MainWindow(desk)
     put_on_clipboard(desk, window, "-3e x")
@@ -253,6 +163,139 @@ def context_menu_paste_is_not_filtered(desk):
         # The menu's own access key; the key goes to the menu, not the box.
         keys(desk, "p")
         desk.wait_for_text(edit, before + "-3e x")
+
+
+# ----- the key sequences every edition types ------------------------------
+
+# The rows of tests/key_sequences.json.
+TABLE = json.loads((Path(__file__).resolve().parents[1] / "key_sequences.json").read_text("utf-8"))
+
+# The table's key names as xdotool's.
+XDOTOOL_KEYS = {"Backspace": "BackSpace", "Enter": "Return", "Ctrl": "ctrl", "Shift": "shift",
+                "Alt": "alt"}
+# Where Tab goes from each box: a focus that has moved on shows that every
+# key before the Tab has been handled.
+NEXT_CONTROL = {"Volume Factor": "Width in MM", "Width in MM": "Material", "Material": "Calculate"}
+BOX_NAMES = {"VolFactor": "Volume Factor", "Width": "Width in MM", "Material": "Material"}
+
+
+def strokes(keys):
+    """ "qu<Ctrl+Shift+Z>" -> [("type", "qu"), ("key", "ctrl+shift+z")]"""
+    out = []
+    for named, character in re.findall(r"<([^>]+)>|(.)", keys):
+        if named:
+            parts = [XDOTOOL_KEYS.get(part, part) for part in named.split("+")]
+            if len(parts[-1]) == 1:
+                parts[-1] = parts[-1].lower()
+            out.append(("key", "+".join(parts)))
+        elif out and out[-1][0] == "type":
+            out[-1] = ("type", out[-1][1] + character)
+        else:
+            out.append(("type", character))
+    return out
+
+
+def unmarked(marked):
+    """ "ab[cd]" -> ("abcd", 2, 4); "ab|" -> ("ab", 2, 2)"""
+    if "[" in marked:
+        start = marked.index("[")
+        return marked.replace("[", "").replace("]", ""), start, marked.index("]") - 1
+    caret = marked.index("|")
+    return marked.replace("|", ""), caret, caret
+
+
+def units(text, index):
+    """The UTF-16 offset of text[index]: Qt's AT-SPI offsets count the box's
+    own units, in which a character beyond the BMP is two."""
+    return len(text[:index].encode("utf-16-le")) // 2
+
+
+def index_of(text, offset):
+    """The index in text of a UTF-16 offset."""
+    for index in range(len(text) + 1):
+        if units(text, index) >= offset:
+            return index
+    return len(text)
+
+
+def marked_text(acc):
+    """The box's text with its selection in brackets or its caret as a bar."""
+    text = text_of(acc)
+    chosen = selection(acc)
+    if chosen and chosen[0] != chosen[1]:
+        start, end = (index_of(text, offset) for offset in sorted(chosen))
+        return f"{text[:start]}[{text[start:end]}]{text[end:]}"
+    caret = index_of(text, acc.queryText().caretOffset)
+    return f"{text[:caret]}|{text[caret:]}"
+
+
+def put_row_start(desk, window, row, name, box):
+    desk.set_text(window.volume, row.get("volFactor", ".000"))
+    desk.set_text(window.width, row.get("width", ""))
+    desk.wait_for_text(window.width, row.get("width", ""))
+    if "clipboard" in row:
+        put_on_clipboard(desk, window, row["clipboard"])
+    desk.click(box)
+    window.wait_for_focus(name)
+    text, start, end = unmarked(row["start"])
+    # Emptied first: an empty material box leaves gravity entry, so the row
+    # starts in name entry whatever the row before left.
+    desk.set_text(box, "")
+    desk.wait_for_text(box, "")
+    desk.set_text(box, text)
+    desk.wait_for_text(box, text)
+    if start == end:
+        box.queryText().setCaretOffset(units(text, start))
+    else:
+        box.queryText().setSelection(0, units(text, start), units(text, end))
+    desk.wait(lambda: marked_text(box) == row["start"], f"{name} to show {row['start']!r}")
+
+
+@case
+def key_sequences_of_every_edition(desk):
+    window = MainWindow(desk)
+    boxes = {"Volume Factor": window.volume, "Width in MM": window.width,
+             "Material": window.material_edit}
+    failures = []
+    for row in TABLE["rows"]:
+        if "desktop" in row.get("skip", {}):
+            print(f"     skip {row['name']!r}: {row['skip']['desktop']}", flush=True)
+            continue
+        name = BOX_NAMES[row["box"]]
+        box = boxes[name]
+        try:
+            put_row_start(desk, window, row, name, box)
+            for kind, what in strokes(row["keys"]):
+                if kind == "type":
+                    type_keys(desk, what)
+                else:
+                    keys(desk, what)
+            seen = []
+
+            def arrived():
+                seen[:] = [marked_text(box)]
+                return seen[0] == row["text"]
+
+            try:
+                desk.wait(arrived, f"{name} to show {row['text']!r}")
+            except HarnessError:
+                raise CaseFailure(f"{name} shows {seen[0]!r}, expected {row['text']!r}") from None
+            # Tab is handled after every key typed before it: once the focus
+            # has moved on, no key of the row is still on its way.
+            keys(desk, "Tab")
+            window.wait_for_focus(NEXT_CONTROL[name])
+            expect(text_of(box), unmarked(row["text"])[0], f"{name} once the keys are handled")
+            # The selected entry shows nowhere that AT-SPI reads (the list's
+            # rows are marked only when chosen in the list), so here it is
+            # seen only through the result of a row that calculates.
+            if "result" in row:
+                desk.click(window.calculate)
+                desk.wait_for_text(window.result, row["result"])
+        except (CaseFailure, HarnessError) as failure:
+            failures.append(f"{row['name']}: {failure}")
+            desk.close_stray_dialogs()
+    if failures:
+        raise CaseFailure(f"{len(failures)} rows failed:\n       " + "\n       ".join(failures))
 
 
 if __name__ == "__main__":

@@ -43,12 +43,9 @@ def chosen_entry(window):
 def keys_right_after_a_list_choice_all_land(desk):
     window = MainWindow(desk)
     material = window.material_edit
-    desk.click(material)
-    window.wait_for_focus("Material")
     outcomes = []
     for run in range(RUNS):
-        desk.set_text(material, "")
-        desk.wait_for_text(material, "")
+        window.empty_material()
         desk.xdotool("key", "--clearmodifiers", "--delay", KEY_DELAY_MS, *SEQUENCE)
         # Enter closes the list; the keys after it are judged by the text.
         desk.wait(lambda: not has_state(window.material_list, pyatspi.STATE_SHOWING),
@@ -72,10 +69,7 @@ def the_same_keys_one_at_a_time(desk):
     # step: what the fast runs above are held to.
     window = MainWindow(desk)
     material = window.material_edit
-    desk.click(material)
-    window.wait_for_focus("Material")
-    desk.set_text(material, "")
-    desk.wait_for_text(material, "")
+    window.empty_material()
     desk.key("alt+Down")
     desk.wait(lambda: has_state(window.material_list, pyatspi.STATE_SHOWING),
               "the material list to drop down")

@@ -234,27 +234,36 @@ TEST(DecideMaterialKey, ARefusedKeyLeavesTheNextKeyWhereTheUserPutIt) {
     EXPECT_EQ(view.numericMode, 1);
 }
 
-// Random sessions in which text beyond ASCII (a gem, an accented letter)
-// comes in by paste: each key's edit, applied to the box, must leave what
-// the byte rules leave on the text as they judge it, and must write back
-// nothing of what the rules read as '?'.
-TEST(DecideMaterialKey, RandomSessionsAgreeWithTheRulesAndKeepOtherText) {
+// The same box with every unit beyond ASCII written as '?', unit for unit:
+// what the rules see of such text is only that it is not ASCII.
+MaterialView Plain(MaterialView view) {
+    for (char16_t& unit : view.box.text)
+        if (unit >= 0x80) unit = u'?';
+    return view;
+}
+
+// Random sessions in which text beyond ASCII (a gem, an accented letter, half
+// a pair) comes in by paste. Each key's answer must be the answer for the
+// plain box, the same edit at the same places, but for one difference that
+// the box's units make: Backspace after a whole pair removes both halves.
+TEST(DecideMaterialKey, RandomSessionsAnswerAsForPlainTextAndKeepOtherText) {
     std::mt19937 random(17);
     const auto below = [&random](int n) {
         return std::uniform_int_distribution<int>(0, n - 1)(random);
     };
     const std::u16string keys = u"qQuartzgGsoap0123456789.. --x\b\b";
-    const std::u16string pastes[] = {Gem, u"\u00e9", u"3.5 " + Gem, u"quartz", u""};
+    const std::u16string pastes[] = {Gem, u"\u00e9", u"3.5 " + Gem, u"quartz", u"", u"\xD83D"};
     const auto& entries = MaterialEntries();
-    int edits = 0;
+    int edits = 0, pairs = 0;
 
     for (int session = 0; session < 400; ++session) {
         MaterialView view{{u"Material", below(2) ? 0 : 8, 0}, NoEntry, 0};
         view.box.caret = 8 - view.box.anchor;
         for (int step = 0; step < 40; ++step) {
+            SCOPED_TRACE(::testing::Message() << "session " << session << " step " << step);
             const int size = static_cast<int>(view.box.text.size());
             if (below(6) == 0) {  // a paste over the selection, or a new selection
-                const std::u16string& pasted = pastes[below(5)];
+                const std::u16string& pasted = pastes[below(6)];
                 const int start = SelectionStart(view.box);
                 view.box.text.replace(static_cast<std::size_t>(start),
                                       static_cast<std::size_t>(SelectionLength(view.box)), pasted);
@@ -268,33 +277,33 @@ TEST(DecideMaterialKey, RandomSessionsAgreeWithTheRulesAndKeepOtherText) {
             }
             const char key = static_cast<char>(
                 keys[static_cast<std::size_t>(below(static_cast<int>(keys.size())))]);
-            MaterialBoxState rules = RulesState(view);
-            if (key == Backspace) {
-                const TextEdit removed = BackspaceEdit(view.box);
-                rules.selStart = removed.start, rules.selLength = removed.end - removed.start;
-            }
-            const KeyStroke stroke = TypeMaterialKey(rules, entries, key);
             const MaterialKeyEdit decided = DecideMaterialKey(view, entries, key);
-            const MaterialView after = Applied(view, decided.edit);
+            const MaterialKeyEdit plain = DecideMaterialKey(Plain(view), entries, key);
 
-            ASSERT_EQ(decided.effect, stroke.effect) << session << "/" << step;
-            ASSERT_EQ(decided.edit.changeFires, stroke.changeFired) << session << "/" << step;
-            ASSERT_EQ(after.selectedEntry, rules.selectedEntry) << session << "/" << step;
-            ASSERT_EQ(after.numericMode, rules.numericMode) << session << "/" << step;
-            if (stroke.effect == KeyEffect::Rejected) {
-                ASSERT_FALSE(decided.edit.text) << session << "/" << step;
-            } else {
-                ASSERT_TRUE(decided.edit.text) << session << "/" << step;
+            std::optional<TextEdit> expected = plain.edit.text;
+            const int caret = view.box.caret;
+            const auto unit = [&view](int i) { return view.box.text[static_cast<std::size_t>(i)]; };
+            if (key == Backspace && view.box.anchor == caret && caret >= 2 &&
+                unit(caret - 1) >= 0xDC00 && unit(caret - 1) <= 0xDFFF &&
+                unit(caret - 2) >= 0xD800 && unit(caret - 2) <= 0xDBFF) {
+                ++pairs;
+                expected = TextEdit{caret - 2, caret, {}, caret - 2, caret - 2};
+            }
+            ASSERT_EQ(decided.effect, plain.effect);
+            ASSERT_EQ(decided.edit.text, expected);
+            ASSERT_EQ(decided.edit.selectedEntry, plain.edit.selectedEntry);
+            ASSERT_EQ(decided.edit.numericMode, plain.edit.numericMode);
+            ASSERT_EQ(decided.edit.changeFires, plain.edit.changeFires);
+            if (decided.edit.text) {
                 ++edits;
                 EXPECT_EQ(decided.edit.text->replacement.find(u'?'), std::u16string::npos);
-                ASSERT_EQ(JudgedText(after.box.text), rules.text) << session << "/" << step;
-                ASSERT_EQ(SelectionStart(after.box), rules.selStart) << session << "/" << step;
-                ASSERT_EQ(SelectionLength(after.box), rules.selLength) << session << "/" << step;
             }
-            view = after;
+            view = Applied(view, decided.edit);
         }
     }
-    EXPECT_GT(edits, 1000);  // the sessions reach the edits, not only refusals
+    // The sessions reach the edits, not only refusals, and the pairs.
+    EXPECT_GT(edits, 1000);
+    EXPECT_GT(pairs, 10);
 }
 
 TEST(TypedCharacter, MapsKeysAsTheBoxesSeeThem) {

@@ -132,7 +132,10 @@ INSTANTIATE_TEST_SUITE_P(
         GravityKeyCase{"non_ascii_byte", "3", 1, 0, '\xE9', false}),
     [](const ::testing::TestParamInfo<GravityKeyCase>& info) { return info.param.name; });
 
-// A key sequence: each user action with the box state it must leave.
+// A session on the byte rules: each user action with the box state it must
+// leave. Sessions that keys alone can type, in every edition, are rows of
+// tests/key_sequences.json instead; these choose entries by list position,
+// select by number or feed the rules bytes no key types.
 struct Action {
     enum class Kind { Type, Select, Choose, Paste, Cut, Copy, Delete } kind;
     char key = 0;
@@ -285,67 +288,6 @@ TEST_P(MaterialSequenceTest, EachActionLeavesTheExpectedBox) {
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Sequences, MaterialSequenceTest, ::testing::Values(
-    Sequence{"range_typed_key_by_key", FreshMaterial(), {
-        {Type('3', Inserted), {"3", 1, 0, NoEntry, 1, Fired}},
-        {Type('.', Inserted), {"3.", 2, 0, NoEntry, 1, Fired}},
-        {Type('5', Inserted), {"3.5", 3, 0, NoEntry, 1, Fired}},
-        {Type(' ', Inserted), {"3.5 ", 4, 0, NoEntry, 1, Fired}},
-        {Type('-', Inserted), {"3.5 -", 5, 0, NoEntry, 1, Fired}},
-        {Type(' ', Inserted), {"3.5 - ", 6, 0, NoEntry, 1, Fired}},
-        {Type('4', Inserted), {"3.5 - 4", 7, 0, NoEntry, 1, Fired}},
-        {Type('.', Inserted), {"3.5 - 4.", 8, 0, NoEntry, 1, Fired}},
-        {Type('2', Inserted), {"3.5 - 4.2", 9, 0, NoEntry, 1, Fired}},
-        {Type(' ', Rejected), {"3.5 - 4.2", 9, 0, NoEntry, 1, Quiet}},
-        {Type('-', Rejected), {"3.5 - 4.2", 9, 0, NoEntry, 1, Quiet}},
-        {Type('.', Rejected), {"3.5 - 4.2", 9, 0, NoEntry, 1, Quiet}},
-        {Type('q', Rejected), {"3.5 - 4.2", 9, 0, NoEntry, 1, Quiet}},
-        {Type('G', Rejected), {"3.5 - 4.2", 9, 0, NoEntry, 1, Quiet}},
-        {Type('7', Inserted), {"3.5 - 4.27", 10, 0, NoEntry, 1, Fired}}}},
-
-    Sequence{"q_completes_quartz_and_u_keeps_it_without_event", FreshMaterial(), {
-        {Type('q', Completed), {"quartz 2.66", 1, 10, Quartz, 0, Fired}},
-        {Type('x', Rejected), {"quartz 2.66", 1, 10, Quartz, 0, Quiet}},
-        {Type('u', Completed), {"quartz 2.66", 2, 9, Quartz, 0, Quiet}},
-        {Type('a', Completed), {"quartz 2.66", 3, 8, Quartz, 0, Quiet}}}},
-
-    Sequence{"an_entry_typed_in_full_by_hand_stays_selected", FreshMaterial(), {
-        {Type('q', Completed), {"quartz 2.66", 1, 10, Quartz, 0, Fired}},
-        {Type('u', Completed), {"quartz 2.66", 2, 9, Quartz, 0, Quiet}},
-        {Type('a', Completed), {"quartz 2.66", 3, 8, Quartz, 0, Quiet}},
-        {Type('r', Completed), {"quartz 2.66", 4, 7, Quartz, 0, Quiet}},
-        {Type('t', Completed), {"quartz 2.66", 5, 6, Quartz, 0, Quiet}},
-        {Type('z', Completed), {"quartz 2.66", 6, 5, Quartz, 0, Quiet}},
-        {Type(' ', Completed), {"quartz 2.66", 7, 4, Quartz, 0, Quiet}},
-        {Type('2', Completed), {"quartz 2.66", 8, 3, Quartz, 0, Quiet}},
-        {Type('.', Completed), {"quartz 2.66", 9, 2, Quartz, 0, Quiet}},
-        {Type('6', Completed), {"quartz 2.66", 10, 1, Quartz, 0, Quiet}},
-        {Type('6', Completed), {"quartz 2.66", 11, 0, Quartz, 0, Quiet}}}},
-
-    Sequence{"capital_q_keeps_its_case_and_then_u_is_rejected", FreshMaterial(), {
-        {Type('Q', Completed), {"Quartz 2.66", 1, 10, Quartz, 0, Fired}},
-        {Type('u', Rejected), {"Quartz 2.66", 1, 10, Quartz, 0, Quiet}}}},
-
-    Sequence{"g_completes_to_GGG_then_a_to_gahnite", FreshMaterial(), {
-        {Type('g', Completed), {"gGG 7.02", 1, 7, GGG, 0, Fired}},
-        {Type('g', Rejected), {"gGG 7.02", 1, 7, GGG, 0, Quiet}},
-        {Type('a', Completed), {"gahnite 4.55", 2, 10, Gahnite, 0, Fired}}}},
-
-    Sequence{"capital_g_completes_to_GGG_and_a_is_rejected", FreshMaterial(), {
-        {Type('G', Completed), {"GGG 7.02", 1, 7, GGG, 0, Fired}},
-        {Type('a', Rejected), {"GGG 7.02", 1, 7, GGG, 0, Quiet}},
-        {Type('g', Rejected), {"GGG 7.02", 1, 7, GGG, 0, Quiet}}}},
-
-    Sequence{"s_then_o_reaches_SOAP_then_d_sodalite", FreshMaterial(), {
-        {Type('s', Completed), {"sapphire (corundum) 4.00 - 4.10", 1, 30, Sapphire, 0, Fired}},
-        {Type('o', Completed), {"soAP 5.50", 2, 7, SOAP, 0, Fired}},
-        {Type('a', Rejected), {"soAP 5.50", 2, 7, SOAP, 0, Quiet}},
-        {Type('d', Completed), {"sodalite 2.15 - 2.30", 3, 17, Sodalite, 0, Fired}}}},
-
-    Sequence{"y_reaches_YAG_then_a_is_rejected_and_u_yugawaralite", FreshMaterial(), {
-        {Type('y', Completed), {"yAG 4.55", 1, 7, YAG, 0, Fired}},
-        {Type('a', Rejected), {"yAG 4.55", 1, 7, YAG, 0, Quiet}},
-        {Type('u', Completed), {"yugawaralite 2.23", 2, 15, Yugawaralite, 0, Fired}}}},
-
     Sequence{"CZ_cannot_be_typed", FreshMaterial(), {
         {Type('c', Completed), {"calcite 2.71", 1, 11, Calcite, 0, Fired}},
         {Type('z', Rejected), {"calcite 2.71", 1, 11, Calcite, 0, Quiet}},
@@ -363,70 +305,10 @@ INSTANTIATE_TEST_SUITE_P(Sequences, MaterialSequenceTest, ::testing::Values(
         {Select(6, 6), {"anatase 3.90", 6, 6, AnataseAgain, 0, Unreported}},
         {Type('e', Completed), {"anatase 3.90", 7, 5, Anatase, 0, Fired}}}},
 
-    Sequence{"fresh_text_rejects_what_begins_no_entry_or_gravity", FreshMaterial(), {
-        {Type('.', Rejected), {"Material", 0, 8, NoEntry, 0, Quiet}},
-        {Type('-', Rejected), {"Material", 0, 8, NoEntry, 0, Quiet}},
-        {Type(' ', Rejected), {"Material", 0, 8, NoEntry, 0, Quiet}},
-        {Type('x', Rejected), {"Material", 0, 8, NoEntry, 0, Quiet}},
-        {Type('\xE9', Rejected), {"Material", 0, 8, NoEntry, 0, Quiet}},
-        {Type('0', Inserted), {"0", 1, 0, NoEntry, 1, Fired}},
-        {Type('.', Inserted), {"0.", 2, 0, NoEntry, 1, Fired}},
-        {Type('5', Inserted), {"0.5", 3, 0, NoEntry, 1, Fired}}}},
-
-    Sequence{"caret_at_end_of_Material_rejects_all_but_backspace", Caret("Material", 8), {
-        {Type('q', Rejected), {"Material", 8, 0, NoEntry, 0, Quiet}},
-        {Type('s', Rejected), {"Material", 8, 0, NoEntry, 0, Quiet}},
-        {Type('3', Rejected), {"Material", 8, 0, NoEntry, 0, Quiet}},
-        {Type(' ', Rejected), {"Material", 8, 0, NoEntry, 0, Quiet}},
-        {Type(Backspace, Backspaced), {"Materia", 7, 0, NoEntry, 0, Fired}}}},
-
-    Sequence{"caret_at_start_of_Material_inserts_q", Caret("Material", 0), {
-        {Type('q', Inserted), {"qMaterial", 1, 0, NoEntry, 0, Fired}},
-        {Type('x', Rejected), {"qMaterial", 1, 0, NoEntry, 0, Quiet}}}},
-
     Sequence{"u_inside_a_chosen_entry_is_inserted", FreshMaterial(), {
         {Choose(Quartz), {"quartz 2.66", 0, 11, Quartz, 0, Unreported}},
         {Select(1, 0), {"quartz 2.66", 1, 0, Quartz, 0, Unreported}},
         {Type('u', Inserted), {"quuartz 2.66", 2, 0, NoEntry, 0, Fired}}}},
-
-    Sequence{"completion_reads_the_whole_text_wherever_the_caret_is", Caret("q", 0), {
-        {Type('u', Completed), {"quartz 2.66", 2, 9, Quartz, 0, Fired}}}},
-
-    Sequence{"gravity_with_caret_at_start", Caret("3", 0, 1), {
-        {Type(' ', Rejected), {"3", 0, 0, NoEntry, 1, Quiet}},
-        {Type('.', Inserted), {".3", 1, 0, NoEntry, 1, Fired}},
-        {Select(0, 0), {".3", 0, 0, NoEntry, 1, Unreported}},
-        {Type('-', Inserted), {"-.3", 1, 0, NoEntry, 1, Fired}}}},
-
-    Sequence{"point_judged_after_the_first_minus", Caret("3.5-", 3, 1), {
-        {Type('.', Inserted), {"3.5.-", 4, 0, NoEntry, 1, Fired}},
-        {Select(5, 0), {"3.5.-", 5, 0, NoEntry, 1, Unreported}},
-        {Type('4', Inserted), {"3.5.-4", 6, 0, NoEntry, 1, Fired}},
-        {Type('.', Inserted), {"3.5.-4.", 7, 0, NoEntry, 1, Fired}},
-        {Select(1, 0), {"3.5.-4.", 1, 0, NoEntry, 1, Unreported}},
-        {Type('.', Rejected), {"3.5.-4.", 1, 0, NoEntry, 1, Quiet}}}},
-
-    Sequence{"rejected_minus_on_whole_gravity_locks_the_box", {"3.5", 0, 3, NoEntry, 1}, {
-        {Type('-', Rejected), {"3.5", 0, 3, NoEntry, 0, Quiet}},
-        {Select(3, 0), {"3.5", 3, 0, NoEntry, 0, Unreported}},
-        {Type('7', Rejected), {"3.5", 3, 0, NoEntry, 0, Quiet}},
-        {Type('.', Rejected), {"3.5", 3, 0, NoEntry, 0, Quiet}},
-        {Type('-', Rejected), {"3.5", 3, 0, NoEntry, 0, Quiet}},
-        {Type(' ', Rejected), {"3.5", 3, 0, NoEntry, 0, Quiet}},
-        {Type(Backspace, Backspaced), {"3.", 2, 0, NoEntry, 0, Fired}},
-        {Type('5', Rejected), {"3.", 2, 0, NoEntry, 0, Quiet}},
-        {Select(0, 2), {"3.", 0, 2, NoEntry, 0, Unreported}},
-        {Type('4', Inserted), {"4", 1, 0, NoEntry, 1, Fired}},
-        {Type('.', Inserted), {"4.", 2, 0, NoEntry, 1, Fired}}}},
-
-    Sequence{"emptied_box_starts_a_gravity_again", {"3.5", 0, 3, NoEntry, 1}, {
-        {Type('-', Rejected), {"3.5", 0, 3, NoEntry, 0, Quiet}},
-        {Select(1, 0), {"3.5", 1, 0, NoEntry, 0, Unreported}},
-        {Type('7', Rejected), {"3.5", 1, 0, NoEntry, 0, Quiet}},
-        {Type(Backspace, Backspaced), {".5", 0, 0, NoEntry, 0, Fired}},
-        {Delete(), {"5", 0, 0, NoEntry, 0, Fired}},
-        {Delete(), {"", 0, 0, NoEntry, 0, Fired}},
-        {Type('7', Inserted), {"7", 1, 0, NoEntry, 1, Fired}}}},
 
     Sequence{"list_choice_after_a_gravity_keeps_numeric_mode", FreshMaterial(), {
         {Type('2', Inserted), {"2", 1, 0, NoEntry, 1, Fired}},
@@ -438,12 +320,6 @@ INSTANTIATE_TEST_SUITE_P(Sequences, MaterialSequenceTest, ::testing::Values(
     Sequence{"wholly_selected_chosen_entry_leaves_numeric_mode", {"3", 0, 1, NoEntry, 1}, {
         {Choose(Quartz), {"quartz 2.66", 0, 11, Quartz, 1, Unreported}},
         {Type('q', Completed), {"quartz 2.66", 1, 10, Quartz, 0, Quiet}}}},
-
-    Sequence{"pasted_gravity_cannot_be_extended_in_name_entry", FreshMaterial(), {
-        {Paste("2.5"), {"2.5", 3, 0, NoEntry, 0, Fired}},
-        {Type('0', Rejected), {"2.5", 3, 0, NoEntry, 0, Quiet}},
-        {Select(0, 3), {"2.5", 0, 3, NoEntry, 0, Unreported}},
-        {Type('0', Inserted), {"0", 1, 0, NoEntry, 1, Fired}}}},
 
     Sequence{"backspace_clears_the_entry_even_when_nothing_is_removed", FreshMaterial(), {
         {Type('q', Completed), {"quartz 2.66", 1, 10, Quartz, 0, Fired}},

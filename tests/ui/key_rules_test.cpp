@@ -11,7 +11,11 @@
 // row runs with both, the random streams alternate. The boxes must not care.
 #include <QClipboard>
 #include <QComboBox>
+#include <QFile>
 #include <QInputMethodEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -86,6 +90,19 @@ const QMap<QString, Stroke>& NamedStrokes() {
             map[Control(letter).name] = Control(letter);
         for (const char letter : {'c', 'v', 'z'})  // Ctrl+Shift+Z is redo
             map[Control(letter, shift).name] = Control(letter, shift);
+
+        // The names of tests/key_sequences.json.
+        const QList<QPair<QString, QString>> tableNames = {
+            {"Backspace", "bs"},      {"Ctrl+Backspace", "^bs"}, {"Shift+Backspace", "s-bs"},
+            {"Delete", "del"},        {"Enter", "enter"},        {"Escape", "esc"},
+            {"Left", "left"},         {"Right", "right"},        {"Home", "home"},
+            {"End", "end"},           {"Shift+Left", "s-left"},  {"Shift+Right", "s-right"},
+            {"Shift+Home", "s-home"}, {"Shift+End", "s-end"},    {"Up", "up"},
+            {"Down", "down"},         {"Alt+E", "a-e"},          {"Alt+5", "a-5"},
+            {"Ctrl+Shift+Z", "^Z"}};
+        for (const auto& [table, own] : tableNames) map[table] = map[own];
+        for (char letter = 'a'; letter <= 'z'; ++letter)
+            map[QStringLiteral("Ctrl+") + QChar(letter).toUpper()] = Control(letter);
         return map;
     }();
     return strokes;
@@ -102,6 +119,13 @@ Stroke Typed(QChar c) {
 QList<Stroke> Strokes(const QString& keys) {
     QList<Stroke> strokes;
     for (int i = 0; i < keys.size(); ++i) {
+        if (keys[i].isHighSurrogate() && i + 1 < keys.size()) {
+            // A character beyond the BMP has no key code of its own.
+            const QString pair = keys.mid(i, 2);
+            strokes << Stroke{Qt::Key_unknown, {}, pair, pair, pair};
+            ++i;
+            continue;
+        }
         if (keys[i] != QLatin1Char('<')) {
             strokes << Typed(keys[i]);
             continue;
@@ -185,14 +209,14 @@ QAction* MenuCommand(QLineEdit* field, const char* caption) {
 
 }  // namespace
 
-class KeyRulesTest : public QObject {
+class KeyRulesTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void keysGoToTheBoxes();
+    void keySequences_data();
+    void keySequences();
     void numericBoxes_data();
     void numericBoxes();
     void materialBox_data();
@@ -215,23 +239,7 @@ private:
     QWidget* prepare(QWidget* box, const QString& marked);
     void type(const QString& keys, bool x11);
     QWidget* boxNamed(const QString& name) const;
-
-    std::unique_ptr<TQuorin> window;
-    std::unique_ptr<DialogWatcher> watcher;
 };
-
-void KeyRulesTest::init() {
-    watcher = std::make_unique<DialogWatcher>();
-    window = std::make_unique<TQuorin>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-}
-
-void KeyRulesTest::cleanup() {
-    window.reset();
-    watcher->expectNothingLeft();
-    watcher.reset();
-}
 
 QWidget* KeyRulesTest::boxNamed(const QString& name) const {
     return window->centralWidget()->findChild<QWidget*>(name);
@@ -259,6 +267,67 @@ void KeyRulesTest::keysGoToTheBoxes() {
     QCOMPARE(window->Material->completer(), nullptr);
 }
 
+// The rows of tests/key_sequences.json, each typed with QTest's and with
+// X11's texts into a box reset to the row's start.
+void KeyRulesTest::keySequences_data() {
+    QTest::addColumn<QJsonObject>("row");
+    QFile file(QStringLiteral(QUORIN_KEY_SEQUENCES));
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+    QJsonParseError error;
+    const QJsonDocument table = QJsonDocument::fromJson(file.readAll(), &error);
+    QVERIFY2(!table.isNull(), qPrintable(error.errorString()));
+    for (const QJsonValue row : table[QStringLiteral("rows")].toArray())
+        QTest::newRow(qPrintable(row[QStringLiteral("name")].toString())) << row.toObject();
+}
+
+void KeyRulesTest::keySequences() {
+    QFETCH(QJsonObject, row);
+    const auto field = [&row](const char* name) { return row[QLatin1String(name)]; };
+    const QString skip = field("skip")[QStringLiteral("window")].toString();
+    if (!skip.isEmpty()) QSKIP(qPrintable(skip));
+
+    for (const bool x11 : {false, true}) {
+        const QString run = QLatin1String(x11 ? "X11: " : "QTest: ");
+        window->VolFactor->setText(field("volFactor").toString(QStringLiteral(".000")));
+        window->Width->setText(field("width").toString());
+        QGuiApplication::clipboard()->setText(field("clipboard").toString());
+        QWidget* box = boxNamed(field("box").toString());
+        QVERIFY(box);
+        auto* material = qobject_cast<MaterialBox*>(box);
+        if (material) material->setCurrentIndex(-1);
+        QCOMPARE(prepare(box, field("start").toString()), box);
+        if (material) material->setNumericMode(0);
+
+        QSignalSpy changed(window->Material, &QComboBox::editTextChanged);
+        type(field("keys").toString(), x11);
+        const QString actual = Marked(TextFieldOf(box));
+        const QString expected = field("text").toString();
+        QVERIFY2(actual == expected,
+                 qPrintable(run + actual + QStringLiteral(", expected ") + expected));
+        QCOMPARE(QApplication::focusWidget(), box);
+        if (!material) continue;
+        if (row.contains(QLatin1String("entry"))) {
+            const QString entry = EntryText(material, material->currentIndex());
+            QVERIFY2(entry == field("entry").toString(),
+                     qPrintable(run + QStringLiteral("entry ") + entry));
+        }
+        if (row.contains(QLatin1String("mode")))
+            QVERIFY2(
+                material->numericMode() == field("mode").toInt(),
+                qPrintable(run + QStringLiteral("NumericMode %1").arg(material->numericMode())));
+        if (row.contains(QLatin1String("changes")))
+            QVERIFY2(changed.size() == field("changes").toInt(),
+                     qPrintable(run + QStringLiteral("%1 change events").arg(changed.size())));
+        if (row.contains(QLatin1String("result"))) {
+            QTest::mouseClick(window->Calculate, Qt::LeftButton);
+            QCOMPARE(window->Result->text(), field("result").toString());
+        }
+    }
+}
+
+// What only the desktop does: Ctrl+Delete deletes a word where each
+// platform's own text fields stop (README). The keys every edition types
+// alike are rows of tests/key_sequences.json.
 void KeyRulesTest::numericBoxes_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("start");
@@ -266,34 +335,7 @@ void KeyRulesTest::numericBoxes_data() {
     QTest::addColumn<QString>("expected");
 
     // clang-format off
-    QTest::newRow("point refused on .000 with the caret at the start") << "VolFactor" << "|.000" << "." << "|.000";
-    QTest::newRow("point refused on .000 with the caret inside") << "VolFactor" << ".0|00" << "." << ".0|00";
-    QTest::newRow("point refused on .000 with the caret at the end") << "VolFactor" << ".000|" << "." << ".000|";
-    QTest::newRow("point replaces the wholly selected .000") << "VolFactor" << "[.000]" << "." << ".|";
-    QTest::newRow("point replaces a selection holding the point") << "VolFactor" << "[.0]00" << "." << ".|00";
-    QTest::newRow("point refused over two selected zeros") << "VolFactor" << ".[00]0" << "." << ".[00]0";
-    QTest::newRow("digits typed anywhere") << "VolFactor" << ".0|00" << "1234567890" << ".01234567890|00";
-    QTest::newRow("point first in an empty width") << "Width" << "|" << "." << ".|";
-    QTest::newRow("second point refused after 8.") << "Width" << "|" << "8.." << "8.|";
-    QTest::newRow("point replacing the selected point") << "Width" << "8[.]" << "." << "8.|";
-    QTest::newRow("signs, exponent, comma, space, letters refused") << "Width" << "8|" << "-+,eE qQ" << "8|";
-    QTest::newRow("Enter and Escape refused") << "Width" << "8|" << "<enter><esc>" << "8|";
-    QTest::newRow("Alt and Meta with a character type nothing") << "Width" << "8|" << "<a-e><a-5><m-7>" << "8|";
-    QTest::newRow("Ctrl+A selects nothing") << "VolFactor" << ".0|00" << "<^a>" << ".0|00";
-    QTest::newRow("Ctrl+Z undoes nothing") << "Width" << "|" << "12<^z>" << "12|";
-    QTest::newRow("Ctrl+Shift+Z and Ctrl+Y redo nothing") << "Width" << "|" << "12<^Z><^y>" << "12|";
-    QTest::newRow("Ctrl+Backspace deletes no word") << "Width" << "12.5|" << "<^bs>" << "12.5|";
-    QTest::newRow("Ctrl+K and Ctrl+U delete nothing") << "Width" << "12|.5" << "<^k><^u>" << "12|.5";
-    QTest::newRow("Ctrl+E moves nothing") << "Width" << "12|.5" << "<^e>" << "12|.5";
-    QTest::newRow("Backspace removes the character before the caret") << "Width" << "12.5|" << "<bs><bs>" << "12|";
-    QTest::newRow("Backspace removes the selection") << "VolFactor" << "[.000]" << "<bs>" << "|";
-    QTest::newRow("Ctrl+H types a backspace too") << "Width" << "12.5|" << "<^h>" << "12.|";
-    QTest::newRow("Shift+Backspace is a backspace") << "Width" << "12|" << "<s-bs>" << "1|";
-    QTest::newRow("Delete removes the point") << "VolFactor" << "|.000" << "<del>" << "|000";
     QTest::newRow("Ctrl+Delete removes a word") << "Width" << "|12" << "<^del>" << "|";
-    QTest::newRow("arrows, Home and End move the caret") << "Width" << "12|" << "<home>3<end>.<left>4" << "3124|.";
-    QTest::newRow("Shift with arrows selects") << "Width" << "12|" << "<s-left>9" << "19|";
-    QTest::newRow("after Shift+Home the point replaces a selected point") << "VolFactor" << ".000|" << "<s-home>." << ".|";
     // clang-format on
 }
 
@@ -315,6 +357,8 @@ void KeyRulesTest::numericBoxes() {
     }
 }
 
+// Rows the shared table leaves out: it has no Meta key, which the browsers'
+// drivers and xdotool press differently.
 void KeyRulesTest::materialBox_data() {
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("startEntry");  // "" for none
@@ -325,24 +369,8 @@ void KeyRulesTest::materialBox_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("changes");  // change events (editTextChanged) on the way
 
-    const QString quartz = QStringLiteral("quartz 2.66");
     // clang-format off
-    QTest::newRow("u after q keeps quartz and fires no change") << "[Material]" << "" << 0 << "qu" << "qu[artz 2.66]" << quartz << 0 << 1;
-    QTest::newRow("g completes to GGG in list order") << "[Material]" << "" << 0 << "g" << "g[GG 7.02]" << "GGG 7.02" << 0 << 1;
-    QTest::newRow("at the end of Material everything but backspace is refused") << "Material|" << "" << 0 << "q3. -<enter><esc><bs>" << "Materia|" << "" << 0 << 1;
-    QTest::newRow("u inserted inside quartz clears the entry") << "q|uartz 2.66" << quartz << 0 << "u" << "qu|uartz 2.66" << "" << 0 << 1;
-    QTest::newRow("backspace after completion clears the entry") << "[Material]" << "" << 0 << "qu<bs>" << "qu|" << "" << 0 << 2;
-    QTest::newRow("backspace at the start clears the entry and fires a change") << "|" + quartz << quartz << 0 << "<bs>" << "|" + quartz << "" << 0 << 1;
-    QTest::newRow("Ctrl+H is a backspace as well") << "[Material]" << "" << 0 << "q<^h><^h>" << "|" << "" << 0 << 3;
-    QTest::newRow("backspace emptying a gravity leaves numeric mode") << "3|" << "" << 1 << "<bs>" << "|" << "" << 0 << 1;
-    QTest::newRow("delete emptying a gravity leaves numeric mode") << "|3" << "" << 1 << "<del>" << "|" << "" << 0 << 1;
-    QTest::newRow("delete clears the entry, numeric mode stays") << "|" + quartz << quartz << 1 << "<del>" << "|uartz 2.66" << "" << 1 << 1;
-    QTest::newRow("Enter adds no entry and selects none") << "[Material]" << "" << 0 << "qu<end><enter>" << "quartz 2.66|" << quartz << 0 << 1;
-    QTest::newRow("Ctrl+Z undoes nothing") << "[Material]" << "" << 0 << "q<bs><^z>" << "q|" << "" << 0 << 2;
-    QTest::newRow("Ctrl+A selects nothing, Ctrl+Backspace deletes nothing") << "quartz|" << "" << 0 << "<^a><^bs><^k>" << "quartz|" << "" << 0 << 0;
-    QTest::newRow("Alt and Meta with a character type nothing") << "[Material]" << "" << 0 << "<a-e><a-5><m-7>" << "[Material]" << "" << 0 << 0;
-    QTest::newRow("a control character on a fresh gravity leaves numeric mode") << "[3.5]" << "" << 1 << "<^z>" << "[3.5]" << "" << 0 << 0;
-    QTest::newRow("Down chooses the next entry, numeric mode stays") << "q[uartz 2.66]" << quartz << 1 << "<down>" << "" << "realgar 3.48" << 1 << 1;
+    QTest::newRow("Meta with a character types nothing") << "[Material]" << "" << 0 << "<m-7>" << "[Material]" << "" << 0 << 0;
     // clang-format on
 }
 
@@ -442,12 +470,10 @@ void KeyRulesTest::wholeCharactersAndBackwardSelections_data() {
     const QString gem = QString::fromUtf16(u"\U0001F48E");
     // clang-format off
     QTest::newRow("Material: Backspace after a pasted gem removes it whole") << "Material" << "[Material]" << "ab" + gem << "<^v><bs>" << "ab|";
-    QTest::newRow("Material: refused key keeps a backward selection") << "Material" << "|" << "" << "12<s-left>x<s-right>5" << "125|";
     QTest::newRow("Material: Ctrl+C keeps a backward selection") << "Material" << "|" << "" << "12<s-left><^c><s-right>5" << "125|";
     for (const char* box : {"VolFactor", "Width"}) {
         const QString name = QLatin1String(box);
         QTest::addRow("%s: Backspace after a pasted gem removes it whole", box) << name << "|" << gem + gem << "<s-ins><home><del><right><bs>" << "|";
-        QTest::addRow("%s: refused key keeps a backward selection", box) << name << "|" << "" << "12<s-left>x<s-right>5" << "125|";
         QTest::addRow("%s: Ctrl+C keeps a backward selection", box) << name << "|" << "" << "12<s-left><^c><s-right>5" << "125|";
     }
     // clang-format on

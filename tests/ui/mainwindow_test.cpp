@@ -50,13 +50,11 @@ QString NameOfFocus() {
 
 }  // namespace
 
-class TQuorinTest : public QObject {
+class TQuorinTest : public WindowTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup();
 
     void startState();
     void controls_data();
@@ -102,9 +100,6 @@ private:
     void chooseEntry(const QString& tableLine);
     void calculate();
     QList<SeenDialog> takeDialogs() { return watcher->takeSeen(); }
-
-    std::unique_ptr<TQuorin> window;
-    std::unique_ptr<DialogWatcher> watcher;
 };
 
 void TQuorinTest::initTestCase() {
@@ -112,19 +107,6 @@ void TQuorinTest::initTestCase() {
     // decimal separator, '.' between thousands.
     QCOMPARE(quorin::DecimalSeparator(), ',');
     QCOMPARE(quorin::ThousandsSeparator(), std::string("."));
-}
-
-void TQuorinTest::init() {
-    watcher = std::make_unique<DialogWatcher>();
-    window = std::make_unique<TQuorin>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-}
-
-void TQuorinTest::cleanup() {
-    window.reset();
-    watcher->expectNothingLeft();
-    watcher.reset();
 }
 
 void TQuorinTest::typeInto(QWidget* box, const QString& text) {

@@ -15,6 +15,9 @@ endfunction()
 quorin_mainwindow_test(mainwindow mainwindow_test.cpp)
 quorin_mainwindow_test(mainwindow_support mainwindow_support_test.cpp)
 quorin_mainwindow_test(key_rules key_rules_test.cpp)
+# The key sequences that every edition's tests type.
+target_compile_definitions(key_rules_test PRIVATE
+  QUORIN_KEY_SEQUENCES="${PROJECT_SOURCE_DIR}/tests/key_sequences.json")
 quorin_mainwindow_test(startup startup_test.cpp)
 
 # Both windows at 144 dpi, where the layout must grow with the text.

@@ -91,12 +91,10 @@ const QString Realgar = QStringLiteral("realgar 3.48");
 
 }  // namespace
 
-class MaterialListTest : public QObject {
+class MaterialListTest : public WindowTest {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
 
     void listKeys_data();
     void listKeys();
@@ -109,23 +107,7 @@ private:
     void type(const QString& keys);
     bool listShown() const { return window->Material->view()->isVisible(); }
     QString highlighted() const;
-
-    std::unique_ptr<TQuorin> window;
-    std::unique_ptr<DialogWatcher> watcher;
 };
-
-void MaterialListTest::init() {
-    watcher = std::make_unique<DialogWatcher>();
-    window = std::make_unique<TQuorin>();
-    window->show();
-    QVERIFY(QTest::qWaitForWindowActive(window.get()));
-}
-
-void MaterialListTest::cleanup() {
-    window.reset();
-    watcher->expectNothingLeft();
-    watcher.reset();
-}
 
 void MaterialListTest::start(const QString& marked, const QString& entry) {
     MaterialBox* box = window->Material;

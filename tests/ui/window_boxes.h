@@ -4,7 +4,13 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QObject>
+#include <QTest>
 #include <QWidget>
+#include <memory>
+
+#include "Unit1.h"
+#include "dialog_watcher.h"
 
 inline QLineEdit* TextFieldOf(QWidget* box) {
     if (auto* combo = qobject_cast<QComboBox*>(box)) return combo->lineEdit();
@@ -17,3 +23,28 @@ inline QWidget* BoxOf(QWidget* focus) {
     if (focus && qobject_cast<QComboBox*>(focus->parentWidget())) return focus->parentWidget();
     return focus;
 }
+
+// A test class of the main window: each test function gets a new window,
+// shown and active, and a DialogWatcher that fails the test on a dialog it
+// did not take, so that a stray message box fails rather than hangs it.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<TQuorin> window;
+    std::unique_ptr<DialogWatcher> watcher;
+
+private slots:
+    void init() {
+        watcher = std::make_unique<DialogWatcher>();
+        window = std::make_unique<TQuorin>();
+        window->show();
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+
+    void cleanup() {
+        window.reset();
+        watcher->expectNothingLeft();
+        watcher.reset();
+    }
+};

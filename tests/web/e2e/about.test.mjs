@@ -46,9 +46,25 @@ test('the About window shows its texts, formatted help and two links, and is mod
 
     // The e-mail link opens beside the page: the window stays as it was, with
     // what was typed in it, wherever no mail program takes the address.
-    await page.evaluate(() => { window.quorinStayed = true; });
+    // The click, once past every handler of the page's own (a listener on the
+    // window hears it last), is what the browser follows: it opens a link
+    // whose target is _blank beside the page, and any other in its place.
+    await page.evaluate(() => {
+        window.quorinStayed = true;
+        addEventListener('click', (event) => {
+            const followed = document.createElement('div');
+            followed.id = 'quorin-test-followed';
+            followed.dataset.target = event.target.closest('a')?.target ?? '';
+            followed.dataset.prevented = String(event.defaultPrevented);
+            document.body.append(followed);
+        }, { once: true });
+    });
     await email.click();
-    await new Promise((resolve) => setTimeout(resolve, 500));
+    await page.waitForSelector('#quorin-test-followed');
+    assert.deepEqual(await page.evaluate(() => {
+        const { target, prevented } = document.getElementById('quorin-test-followed').dataset;
+        return [target, prevented];
+    }), ['_blank', 'false'], 'the browser follows the link beside the page');
     assert.equal(await page.evaluate(() => window.quorinStayed === true && location.protocol), 'http:',
                  'the page is still there');
     assert.equal(await about.isVisible(), true);

@@ -1,76 +1,93 @@
-// The boxes' key rules in the page, with real key strokes: what the numeric
-// boxes refuse, the material box's completion and gravity entry, Backspace
-// and Delete, the drop-down list and the clipboard commands.
+// The boxes' key rules in the page, with real key strokes: the key sequences
+// every edition types, then what only the page has to show: its list's
+// selected row, the drop-down list, the clipboard and text without keys.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { boxState, cannot, controls, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
+import fs from 'node:fs';
+import { boxState, cannot, controls, engine, selectAllIn, selectedEntry, typeInto, usePage } from './harness.mjs';
 
 const openPage = usePage();
 
-test('the numeric boxes take digits, one point and Backspace, and nothing else', async (t) => {
+// The rows of tests/key_sequences.json, every edition's key sequences, typed
+// into the page one after another, each box put back to the row's start by
+// script: an edit as a paste is, so that no entry stays selected and
+// NumericMode is 0. NumericMode and the change events are the model's own
+// state, which the page does not show; the model's and the window's tests
+// check them.
+const table = JSON.parse(fs.readFileSync(new URL('../../key_sequences.json', import.meta.url), 'utf8'));
+
+// "qu<Ctrl+Shift+Z>" -> ['q', 'u', 'Control+Shift+z'], in the harness's names.
+function strokes(keys) {
+    const names = { Left: 'ArrowLeft', Right: 'ArrowRight', Up: 'ArrowUp', Down: 'ArrowDown', Ctrl: 'Control' };
+    return [...keys.matchAll(/<([^>]+)>|./gu)].map(([whole, named]) => {
+        if (named === undefined) return { text: whole };
+        const parts = named.split('+').map((part) => names[part] ?? part);
+        const key = parts.pop();
+        return { press: [...parts, key.length === 1 ? key.toLowerCase() : key].join('+') };
+    });
+}
+
+// "ab[cd]" -> ['abcd', 2, 4]; "ab|" -> ['ab', 2, 2].
+function unmarked(marked) {
+    const open = marked.indexOf('[');
+    if (open >= 0) {
+        const text = marked.replace('[', '').replace(']', '');
+        return [text, open, marked.indexOf(']') - 1];
+    }
+    const caret = marked.indexOf('|');
+    return [marked.replace('|', ''), caret, caret];
+}
+
+test('the key sequences that every edition types', async (t) => {
+    const page = await openPage(t, { permissions: ['clipboard-read', 'clipboard-write'] });
+    const c = controls(page);
+    const boxes = { Material: c.material, VolFactor: c.volFactor, Width: c.width };
+    for (const row of table.rows) {
+        await t.test(row.name, async (st) => {
+            const skip = row.skip?.[engine];
+            if (skip) {
+                st.skip(skip);
+                return;
+            }
+            await c.volFactor.fill(row.volFactor ?? '.000');
+            await c.width.fill(row.width ?? '');
+            if (row.clipboard !== undefined) await page.clipboard.write(row.clipboard);
+            const box = boxes[row.box];
+            const [text, anchor, caret] = unmarked(row.start);
+            await box.fill('');
+            await box.fill(text);
+            await box.evaluate((element, [from, to]) => element.setSelectionRange(from, to), [anchor, caret]);
+
+            for (const stroke of strokes(row.keys)) {
+                if (stroke.press) await page.keyboard.press(stroke.press);
+                else await page.keyboard.type(stroke.text);
+            }
+            const marked = await box.evaluate((element) => {
+                const { value, selectionStart: start, selectionEnd: end } = element;
+                return start === end ? `${value.slice(0, start)}|${value.slice(start)}`
+                    : `${value.slice(0, start)}[${value.slice(start, end)}]${value.slice(end)}`;
+            });
+            assert.equal(marked, row.text);
+            if ('entry' in row) assert.equal(await selectedEntry(page), row.entry, 'entry');
+            if (row.result !== undefined) {
+                await c.calculate.click();
+                assert.equal(await c.result.inputValue(), row.result, 'result');
+            }
+        });
+    }
+});
+
+test('the focus starts in VolFactor with its text selected', async (t) => {
     const page = await openPage(t);
     const c = controls(page);
-    // At start the focus is in VolFactor with ".000" selected; a digit replaces it.
     assert.deepEqual(await boxState(c.volFactor), { text: '.000', selected: '.000', caret: 4 });
     await page.keyboard.type('5');
     assert.equal(await c.volFactor.inputValue(), '5');
-
-    // name, keys typed into an empty Width (one press each), text after
-    const cases = [
-        ['digits and one point', ['8', '.', '2', '5'], '8.25'],
-        ['second point refused', ['8', '.', '.', '5', '.'], '8.5'],
-        ['point first', ['.', '5'], '.5'],
-        ['signs, exponent, comma and space refused', ['-', '+', 'e', 'E', ',', ' ', 'a', '1'], '1'],
-        ['Enter and Escape type nothing', ['4', 'Enter', 'Escape', '2'], '42'],
-        ['clipboard and undo shortcuts do nothing', ['4', 'Control+a', 'Control+x', 'Control+v', 'Control+z', '2'], '42'],
-        ['Backspace removes the character before the caret', ['1', '2', '3', 'Backspace', '4'], '124'],
-        ['Ctrl+H types a backspace too', ['1', '2', 'Control+h', '7'], '17'],
-        ['Delete and the caret keys keep their editing', ['1', '2', '3', 'Home', 'Delete', 'End', '9'], '239'],
-        ['a character beyond ASCII is refused', ['1', 'é', '½', '2'], '12'],
-    ];
-    for (const [name, keys, expected] of cases) {
-        await typeInto(page, c.width, '');
-        // Characters that no key of the US layout types arrive as text.
-        for (const key of keys) {
-            if (/^[^\x00-\x7f]$/.test(key)) await page.keyboard.type(key);
-            else await page.keyboard.press(key);
-        }
-        assert.equal(await c.width.inputValue(), expected, name);
-    }
-
-    // A selected point no longer counts against the new one.
-    await typeInto(page, c.volFactor, '.000');
-    await c.volFactor.evaluate((box) => box.setSelectionRange(0, 2));  // ".0"
-    await page.keyboard.press('.');
-    assert.equal(await c.volFactor.inputValue(), '.00');
-    await c.volFactor.evaluate((box) => box.setSelectionRange(1, 3));  // "00"
-    await page.keyboard.press('.');
-    assert.equal(await c.volFactor.inputValue(), '.00', 'two zeros selected: the point stays single');
 });
 
-test('completion follows the list order, the typed case and the rules\' case-sensitive search', async (t) => {
+test('a completion that keeps its entry leaves the list\'s selected row alone', async (t) => {
     const page = await openPage(t);
     const c = controls(page);
-    // name, keys typed on the wholly selected text, text, selected part, entry
-    const cases = [
-        ['q completes quartz', 'q', 'quartz 2.66', 'uartz 2.66', 'quartz 2.66'],
-        ['qu keeps quartz', 'qu', 'quartz 2.66', 'artz 2.66', 'quartz 2.66'],
-        ['x after q is refused', 'qx', 'quartz 2.66', 'uartz 2.66', 'quartz 2.66'],
-        ['g finds GGG first, keeping the typed case', 'g', 'gGG 7.02', 'GG 7.02', 'GGG 7.02'],
-        ['g then a reaches gahnite', 'ga', 'gahnite 4.55', 'hnite 4.55', 'gahnite 4.55'],
-        ['G then a is refused: no entry begins with Ga', 'Ga', 'GGG 7.02', 'GG 7.02', 'GGG 7.02'],
-        ['so completes SOAP', 'so', 'soAP 5.50', 'AP 5.50', 'SOAP 5.50'],
-        ['sod reaches sodalite', 'sod', 'sodalite 2.15 - 2.30', 'alite 2.15 - 2.30', 'sodalite 2.15 - 2.30'],
-        ['CZ cannot be typed', 'cz', 'calcite 2.71', 'alcite 2.71', 'calcite 2.71'],
-        ['a capital keeps its case', 'Q', 'Quartz 2.66', 'uartz 2.66', 'quartz 2.66'],
-    ];
-    for (const [name, keys, text, selected, entry] of cases) {
-        await typeInto(page, c.material, keys);
-        const state = await boxState(c.material);
-        assert.deepEqual([state.text, state.selected], [text, selected], name);
-        assert.equal(await selectedEntry(page), entry, `${name}: entry`);
-    }
-
     // 'u' after "q" keeps the same entry: the list's selected row, which a
     // screen reader announces, is not touched. Backspace takes the
     // completion away and leaves no entry selected.
@@ -92,41 +109,6 @@ test('completion follows the list order, the typed case and the rules\' case-sen
     assert.deepEqual(await page.evaluate(() => window.selectionMarks), ['quartz 2.66: false'],
                      'Backspace unmarks the entry');
     assert.equal(await selectedEntry(page), null, 'and leaves no entry selected');
-});
-
-test('gravity entry takes digits, one dash, points and spaces by its rules', async (t) => {
-    const page = await openPage(t);
-    const c = controls(page);
-    // At the end of the starting text nothing but Backspace is taken; at its
-    // start a letter passes the rules and is inserted.
-    await c.material.focus();
-    await page.keyboard.press('End');
-    await page.keyboard.type('q5 -');
-    assert.equal(await c.material.inputValue(), 'Material');
-    await page.keyboard.press('Home');
-    await page.keyboard.type('q');
-    assert.deepEqual(await boxState(c.material), { text: 'qMaterial', selected: '', caret: 1 });
-    assert.equal(await selectedEntry(page), null);
-
-    await typeInto(page, c.material, '3.5 - 4.2');
-    assert.equal(await c.material.inputValue(), '3.5 - 4.2');
-    assert.equal(await selectedEntry(page), null);
-    for (const refused of [' ', '-', '.', 'q']) await page.keyboard.press(refused);
-    await page.keyboard.press('7');
-    assert.equal(await c.material.inputValue(), '3.5 - 4.27', 'only the digit was taken');
-
-    // name, keys on a fresh text, text after
-    const cases = [
-        ['a gravity begins with a digit', ['.', '-', ' ', 'x', '0', '.', '5'], '0.5'],
-        ['no third space', ['3', ' ', ' ', '-', ' ', ' ', '4'], '3 - 4'],
-        ['the point is judged after the dash', ['3', '.', '5', '-', '4', '.', '2', '.'], '3.5-4.2'],
-    ];
-    for (const [name, keys, expected] of cases) {
-        await selectAllIn(page, c.material);
-        for (const key of keys) await page.keyboard.press(key);
-        assert.equal(await c.material.inputValue(), expected, name);
-    }
-
 });
 
 test('Delete, Backspace and choosing from the list keep the entry and NumericMode right', async (t) => {
