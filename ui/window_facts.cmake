@@ -14,12 +14,13 @@
 # _LITERAL after it, as a C++ or JavaScript string literal), and _ACCESS_KEY
 # where its caption marks one. QUORIN_FACT_MAIN_PLACES and _ABOUT_PLACES are
 # every placed control's CSS rule (left, top, and the width and height that
-# are not 0); the About panel's children are placed from inside the panel's
-# edge, and also get _INNER_LEFT and _INNER_TOP. Colours are
-# QUORIN_FACT_<Colour> as CSS rgb(), fonts QUORIN_FACT_<Font> as a CSS font.
-# A fact the table leaves out is not set, and quorin_configure_facts() stops
-# at a placeholder that names none. A change of the JSON file runs CMake
-# again.
+# are not 0), a panel's children placed from inside the panel's edge.
+# QUORIN_FACT_MAIN_START_TEXTS_JS and QUORIN_FACT_ACCESS_KEYS_JS are the main
+# window's start texts and the captions' access keys as members of a
+# JavaScript object. Colours are QUORIN_FACT_<Colour> as CSS rgb(), fonts
+# QUORIN_FACT_<Font> as a CSS font. A fact the table leaves out is not set,
+# and quorin_configure_facts() stops at a placeholder that names none. A
+# change of the JSON file runs CMake again.
 
 if(NOT QUORIN_FACTS_FILE)
   set(QUORIN_FACTS_FILE ${CMAKE_CURRENT_LIST_DIR}/window_facts.json)
@@ -245,8 +246,6 @@ foreach(_window mainwindow aboutbox)
         if(_id IN_LIST _children)
           math(EXPR _left "${_left} - ${QUORIN_FACT_PANEL_BORDER}")
           math(EXPR _top "${_top} - ${QUORIN_FACT_PANEL_BORDER}")
-          set(QUORIN_FACT_${_id}_INNER_LEFT ${_left})
-          set(QUORIN_FACT_${_id}_INNER_TOP ${_top})
         endif()
         set(_rule "#${_id} { left: ${_left}px; top: ${_top}px;")
         if(NOT _width EQUAL 0)
