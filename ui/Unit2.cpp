@@ -31,7 +31,7 @@
 
 #include "about_contact.h"
 #include "gem_pictures.h"
-#include "quorin_version.h"
+#include "quorin_project.h"
 #include "wayland_window_states.h"
 #include "window_facts.h"
 #include "window_font.h"
@@ -225,8 +225,9 @@ void TAboutBox::setUpPanel() {
 
 void TAboutBox::setUpLabels() {
     ProductName->setObjectName(QStringLiteral("ProductName"));
-    QFont productFont(QStringLiteral("Arial"), 10, QFont::Bold, true);
-    ProductName->setFont(productFont);
+    const facts::Font& product = facts::ProductNameFont;
+    ProductName->setFont(QFont(QLatin1String(product.family), product.points,
+                               product.bold ? QFont::Bold : QFont::Normal, product.italic));
 
     Version->setObjectName(QStringLiteral("Version"));
 

@@ -48,6 +48,9 @@ qt_add_resources(quorin_about quorin_gem_pixels
 
 add_executable(quorin_gem_generator assets/generator/gem_generator.cpp)
 target_link_libraries(quorin_gem_generator PRIVATE Qt6::Gui quorin_jpeg)
+# The main window's picture is drawn on the background the page's icons share
+# (window_facts.h).
+target_include_directories(quorin_gem_generator PRIVATE ${CMAKE_CURRENT_BINARY_DIR})
 # `cmake --build DIR --target quorin_gem_assets` redraws ui/assets in place.
 add_custom_target(quorin_gem_assets
   COMMAND quorin_gem_generator ${CMAKE_CURRENT_SOURCE_DIR}/assets

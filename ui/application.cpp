@@ -6,8 +6,8 @@
 
 #include "messages.h"
 #include "number_text.h"
+#include "quorin_project.h"
 #include "quorin_style.h"
-#include "quorin_version.h"
 
 namespace {
 
@@ -28,10 +28,10 @@ char RegionalDecimalSeparator() {
 
 QuorinApplication::QuorinApplication(int& argc, char** argv)
     : QApplication(argc, argv), thousandsSeparator_(SystemGroupSeparator) {
-    setApplicationName(QStringLiteral("Quorin"));
+    setApplicationName(QLatin1String(quorin::Name));
     setApplicationVersion(QLatin1String(quorin::Version));
     // Lets a desktop match the windows to the installed entry and its icon.
-    setDesktopFileName(QStringLiteral("com.example.Quorin"));
+    setDesktopFileName(QLatin1String(quorin::AppId));
     setStyle(new QuorinStyle);
     quorin::SetDecimalSeparator(RegionalDecimalSeparator());
     readThousandsSeparator();

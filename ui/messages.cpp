@@ -14,6 +14,7 @@
 #include "error_report.h"
 #include "wayland_window_states.h"
 #include "weight_calculation.h"
+#include "window_facts.h"
 #include "window_frame.h"
 
 namespace {
@@ -54,7 +55,7 @@ void ShowPlainMessage(const QString& text) {
             .boundingRect(QRect(0, 0, screen.width() / 2, 0), Qt::TextWordWrap, text);
     message->setFixedSize(textRect.size());
 
-    auto* ok = new QPushButton(QObject::tr("OK"), &dialog);
+    auto* ok = new QPushButton(QObject::tr(facts::MessageOk), &dialog);
     ok->setObjectName(QStringLiteral("OK"));
     ok->setDefault(true);
     QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);

@@ -12,6 +12,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include "font_tables.h"
+#include "window_facts.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ bool BitmapStrikeFits() {
 
 QFont SystemSans() {
     QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    font.setPointSize(8);
+    font.setPointSize(facts::WindowFont.points);
     return font;
 }
 
@@ -37,7 +38,7 @@ QFont SystemSans() {
 // characters in it, so Qt would draw its text in another font.
 QString FontconfigFile() {
     FcPattern* pattern =
-        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, "MS Sans Serif", FC_FONTFORMAT,
+        FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, facts::WindowFont.family, FC_FONTFORMAT,
                        FcTypeString, "TrueType", static_cast<char*>(nullptr));
     FcObjectSet* properties = FcObjectSetBuild(FC_FILE, static_cast<char*>(nullptr));
     // Only the system's fonts: the application's own, which fontconfig lists
@@ -115,7 +116,7 @@ struct LoadedFont {
 LoadedFont LoadWindowFont(const QString& wineFile) {
     for (const QString& file : {FontconfigFile(), wineFile}) {
         const QString family = AddFontFile(file);
-        if (!family.isEmpty()) return {QFont(family, 8), file};
+        if (!family.isEmpty()) return {QFont(family, facts::WindowFont.points), file};
     }
     qWarning(
         "Quorin: the window font MS Sans Serif (%s, from the package fonts-wine) "

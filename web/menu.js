@@ -1,5 +1,12 @@
 // The main menu: Help with its one item About. Alt+H opens it and F10 goes to
 // the menu bar from anywhere in the window; the focus goes back where it was.
+import { AccessKeys } from './window_facts.js';
+
+// A key that is the letter, in either case.
+function isAccessKey(event, letter) {
+    return event.key === letter || event.key === letter.toLowerCase();
+}
+
 export class MainMenu {
     // beforeOpen() runs as the menu opens (the material list closes);
     // about(returnTo) shows the About window.
@@ -33,7 +40,7 @@ export class MainMenu {
             if (event.key === 'Escape') {
                 event.preventDefault();
                 this.close(true);
-            } else if (event.key === 'a' || event.key === 'A') {
+            } else if (isAccessKey(event, AccessKeys.About1)) {
                 event.preventDefault();
                 this.About1Click();
             } else if (['ArrowDown', 'ArrowUp', 'Home', 'End'].includes(event.key)) {
@@ -49,9 +56,9 @@ export class MainMenu {
         });
         document.addEventListener('keydown', (event) => {
             if (document.querySelector('dialog[open]')) return;
-            const altH = event.altKey && !event.ctrlKey && !event.metaKey &&
-                (event.code === 'KeyH' || event.key === 'h' || event.key === 'H');
-            if (altH) {
+            const altHelp = event.altKey && !event.ctrlKey && !event.metaKey &&
+                (event.code === `Key${AccessKeys.Help1}` || isAccessKey(event, AccessKeys.Help1));
+            if (altHelp) {
                 event.preventDefault();
                 this.open(true);
             } else if (event.key === 'F10' && !event.altKey && !event.ctrlKey &&

@@ -17,11 +17,11 @@ foreach(_size 192 512)
     DEPENDS ${_gem} VERBATIM)
   # A maskable icon may be cut to any shape inside the middle 80 % circle:
   # the gem without its frame, small enough that its picture's corners stay
-  # inside that circle, on its own background to the edges.
+  # inside that circle, on its own picture's background to the edges.
   math(EXPR _inner "${_size} * 9 / 16")
   add_custom_command(OUTPUT ${QUORIN_PAGE_DIR}/icon-maskable-${_size}.png
     COMMAND ${QUORIN_CONVERT} ${_gem} -shave 11x11 -filter Lanczos -resize ${_inner}x${_inner}
-            -background "#bfdcbe" -gravity center -extent ${_size}x${_size}
+            -background "${QUORIN_FACT_FormPictureBackground}" -gravity center -extent ${_size}x${_size}
             ${_png_options} ${QUORIN_PAGE_DIR}/icon-maskable-${_size}.png
     DEPENDS ${_gem} VERBATIM)
   list(APPEND _icons ${QUORIN_PAGE_DIR}/icon-${_size}.png ${QUORIN_PAGE_DIR}/icon-maskable-${_size}.png)
@@ -35,12 +35,11 @@ add_custom_command(OUTPUT ${QUORIN_PAGE_DIR}/form_gem_3x.jpg
   DEPENDS ${_gem} VERBATIM)
 list(APPEND _icons ${QUORIN_PAGE_DIR}/form_gem_3x.jpg)
 
-# The manifest's name and colours are the window's own.
-configure_file(manifest.webmanifest.in ${QUORIN_PAGE_DIR}/manifest.webmanifest @ONLY)
-add_custom_command(OUTPUT ${QUORIN_PAGE_DIR}/phone.css
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_CURRENT_SOURCE_DIR}/phone.css ${QUORIN_PAGE_DIR}/phone.css
-  DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/phone.css VERBATIM)
-add_custom_target(quorin_app_files ALL DEPENDS ${_icons} ${QUORIN_PAGE_DIR}/phone.css)
+# The manifest's name and colours are the window's own, its description the
+# project's.
+quorin_configure_facts(manifest.webmanifest.in ${QUORIN_PAGE_DIR}/manifest.webmanifest)
+quorin_configure_facts(phone.css.in ${QUORIN_PAGE_DIR}/phone.css)
+add_custom_target(quorin_app_files ALL DEPENDS ${_icons})
 
 # The worker last: its cache name hashes every other file. The script runs on
 # every build and rewrites sw.js only when a file changed.

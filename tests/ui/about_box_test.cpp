@@ -27,7 +27,7 @@
 
 #include "Unit2.h"
 #include "about_contact.h"
-#include "quorin_version.h"
+#include "quorin_project.h"
 #include "window_font.h"
 
 namespace {

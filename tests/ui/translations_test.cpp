@@ -26,7 +26,7 @@
 #include "Unit2.h"
 #include "application.h"
 #include "material_box.h"
-#include "quorin_version.h"
+#include "quorin_project.h"
 
 namespace {
 

@@ -43,12 +43,12 @@
 #include <jpeglib.h>
 
 #include "jpeg_picture.h"
+#include "window_facts.h"
 
 namespace {
 
 constexpr int Supersample = 8;
 
-const QColor FormPictureBackground(191, 220, 190);
 const QColor AboutPictureBackground(191, 220, 192);
 const QColor IconFrame(64, 64, 64);
 
@@ -267,7 +267,8 @@ QImage GemOnBackground(int size, const QColor& background, double marginPixels) 
 // The icon: the gem on pale green inside a dark grey frame, 2 pixels at 48.
 QImage Icon(int size) {
     const int frame = std::max(2, static_cast<int>(std::lround(2.0 * size / 48)));
-    const QImage inner = GemOnBackground(size - 2 * frame, FormPictureBackground, size / 24.0);
+    const QImage inner =
+        GemOnBackground(size - 2 * frame, facts::FormPictureBackground, size / 24.0);
     QImage icon(size, size, QImage::Format_RGB888);
     icon.fill(IconFrame);
     QPainter painter(&icon);
@@ -346,8 +347,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const QString dir = QString::fromLocal8Bit(argv[1]) + '/';
-    bool ok = WriteJpeg(GemOnBackground(36, FormPictureBackground, 1.5), dir + "form_gem.jpg",
-                        dir + "form_gem.rgb");
+    bool ok = WriteJpeg(GemOnBackground(36, facts::FormPictureBackground, 1.5),
+                        dir + "form_gem.jpg", dir + "form_gem.rgb");
     ok = WriteJpeg(GemOnBackground(65, AboutPictureBackground, 3.0), dir + "about_gem.jpg") && ok;
     for (int size : {48, 64, 128, 256}) {
         const QImage icon = Icon(size);
