@@ -155,19 +155,30 @@ async function keyStrokes(label, id, text, key, refused = false) {
     }
     const after = await page.inputValue(find('page', id));
     if (after !== before) throw new Error(`${label}: the text changed (${after.length} characters)`);
-    // The page's own share: the keydown handler and the model, without the
-    // browser's drawing, over synthetic strokes.
+    // The page's own share, over synthetic strokes without a frame: the
+    // keydown handler, the model and the edit, with the style and layout that
+    // reading the selection back forces (which the frame would do otherwise);
+    // and the handler and the model alone, for 'x', which the page's boxes
+    // refuse (and which a synthetic event types into Result no more than any
+    // other key).
     const handler = await page.evaluate(([box, k, back]) => {
         const field = document.querySelector(box);
         const press = (name) => field.dispatchEvent(new KeyboardEvent('keydown', {
             key: name, code: name.length === 1 ? `Digit${name}` : name, bubbles: true, cancelable: true,
         }));
-        const start = performance.now();
-        for (let i = 0; i < 20; ++i) press(i % 2 === 0 || !back ? k : back);
-        return (performance.now() - start) / 20;
+        const perStroke = (keys) => {
+            const start = performance.now();
+            for (let i = 0; i < 20; ++i) press(keys(i));
+            return (performance.now() - start) / 20;
+        };
+        return {
+            withEdit: perStroke((i) => (i % 2 === 0 || !back ? k : back)),
+            refused: perStroke(() => 'x'),
+        };
     }, [find('page', id), key, refused ? null : 'Backspace']);
     console.log(`key stroke, ${label}: page ${figures(times.page)}; floor ${figures(times.floor)}; ` +
-                `the page's handler ${handler.toFixed(2)} ms`);
+                `the page's handler ${handler.withEdit.toFixed(2)} ms, ` +
+                `refusing 'x' ${handler.refused.toFixed(2)} ms`);
     if (trace) {
         for (const which of windows) {
             const took = await traced(() => stroke(which));
