@@ -116,6 +116,7 @@ class DigitRun {
 public:
     void add(int digit) {
         if (!extended_) {
+            // The largest value that x 10 + 9 keeps below 2^64.
             constexpr std::uint64_t Exact = (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
             if (whole_ <= Exact) {
                 whole_ = whole_ * 10 + static_cast<std::uint64_t>(digit);

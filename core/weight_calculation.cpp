@@ -5,8 +5,8 @@
 namespace quorin {
 
 std::optional<GravityRange> TypedGravityRange(std::string_view text) {
-    // Each part is read once: a part of 100,000 characters is most of what
-    // Calculate does.
+    // Each part is read once: for a long text, reading it is most of what
+    // Calculate takes.
     const auto dash = text.find('-');
     if (dash == std::string_view::npos) {
         const std::optional<Extended> gravity = ParsedFloatText(text);
