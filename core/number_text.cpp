@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <ios>
+#include <limits>
 #include <utility>
 
 #include "ascii.h"
@@ -106,6 +107,37 @@ bool Scale(Extended& value, std::int64_t p) {
     return true;
 }
 
+// The digits read so far as one number, each step value x 10 + digit rounded
+// on its own. While the value is an integer below 2^64 every step is exact in
+// the extended format, so those steps are done on a 64-bit integer, which is
+// the same value at a fraction of the cost: a text of 100,000 leading zeros
+// or digits reads in microseconds, not milliseconds.
+class DigitRun {
+public:
+    void add(int digit) {
+        if (!extended_) {
+            // The largest value that x 10 + 9 keeps below 2^64.
+            constexpr std::uint64_t Exact = (std::numeric_limits<std::uint64_t>::max() - 9) / 10;
+            if (whole_ <= Exact) {
+                whole_ = whole_ * 10 + static_cast<std::uint64_t>(digit);
+                return;
+            }
+            value_ = Extended(whole_);
+            extended_ = true;
+        }
+        value_ = value_ * PowersOfTen()[1] + Extended(digit);
+    }
+    // Infinite stays infinite: inf x 10 + digit is inf, and the text is no
+    // number whatever follows.
+    bool isInfinite() const { return extended_ && isinf(value_); }
+    Extended value() const { return extended_ ? value_ : Extended(whole_); }
+
+private:
+    std::uint64_t whole_ = 0;
+    bool extended_ = false;
+    Extended value_ = 0;
+};
+
 // Returns false where the text is no number; otherwise sets value.
 bool Parse(std::string_view text, char decimalSeparator, Extended& value) {
     std::size_t i = 0;
@@ -117,22 +149,24 @@ bool Parse(std::string_view text, char decimalSeparator, Extended& value) {
 
     // Each multiply and add rounds on its own: beyond 19 significant digits
     // the accumulation is no longer exact, and that is the defined result.
-    const auto& powersOfTen = PowersOfTen();
-    const Extended& ten = powersOfTen[1];
-    Extended mantissa = 0;
+    DigitRun digits;
     bool readSomething = false;
     for (; i < n && IsDigit(text[i]); ++i) {
-        mantissa = mantissa * ten + Extended(text[i] - '0');
+        digits.add(text[i] - '0');
+        if (digits.isInfinite()) return false;
         readSomething = true;
     }
     std::int64_t fractionDigits = 0;
     if (i < n && text[i] == decimalSeparator) {
         ++i;
         readSomething = true;
-        for (; i < n && IsDigit(text[i]); ++i, ++fractionDigits)
-            mantissa = mantissa * ten + Extended(text[i] - '0');
+        for (; i < n && IsDigit(text[i]); ++i, ++fractionDigits) {
+            digits.add(text[i] - '0');
+            if (digits.isInfinite()) return false;
+        }
     }
-    if (!readSomething || isinf(mantissa)) return false;
+    if (!readSomething) return false;
+    Extended mantissa = digits.value();
 
     std::int64_t exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
@@ -223,6 +257,12 @@ Extended ParseFloatText(std::string_view text) {
 bool IsValidFloat(std::string_view text) noexcept {
     Extended value = 0;
     return Parse(text, gDecimalSeparator, value);
+}
+
+std::optional<Extended> ParsedFloatText(std::string_view text) noexcept {
+    Extended value = 0;
+    if (!Parse(text, gDecimalSeparator, value)) return std::nullopt;
+    return value;
 }
 
 double StoreDouble(const Extended& value) {

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +50,10 @@ Extended ParseFloatText(std::string_view text, char decimalSeparator);
 
 // True exactly when ParseFloatText(text) would succeed.
 bool IsValidFloat(std::string_view text) noexcept;
+
+// ParseFloatText's value, or nothing where it would throw: one reading for a
+// caller that both checks a text and uses its value.
+std::optional<Extended> ParsedFloatText(std::string_view text) noexcept;
 
 // Rounds to the nearest double, ties to even. A magnitude beyond the double
 // range throws FloatOverflowError; one below it becomes subnormal or zero.

@@ -5,19 +5,22 @@
 namespace quorin {
 
 std::optional<GravityRange> TypedGravityRange(std::string_view text) {
+    // Each part is read once: for a long text, reading it is most of what
+    // Calculate takes.
     const auto dash = text.find('-');
     if (dash == std::string_view::npos) {
-        if (!IsValidFloat(text)) return std::nullopt;
-        return GravityRange{StoreDouble(ParseFloatText(text)), 0.0};
+        const std::optional<Extended> gravity = ParsedFloatText(text);
+        if (!gravity) return std::nullopt;
+        return GravityRange{StoreDouble(*gravity), 0.0};
     }
     // Only the first '-' divides; a later one stays in the high part and
     // is judged there as part of a number.
-    const auto lowText = text.substr(0, dash);
-    if (!IsValidFloat(lowText)) return std::nullopt;
-    const double low = StoreDouble(ParseFloatText(lowText));
-    const auto highText = text.substr(dash + 1);
-    if (!IsValidFloat(highText)) return std::nullopt;
-    return GravityRange{low, StoreDouble(ParseFloatText(highText))};
+    const std::optional<Extended> low = ParsedFloatText(text.substr(0, dash));
+    if (!low) return std::nullopt;
+    const double storedLow = StoreDouble(*low);
+    const std::optional<Extended> high = ParsedFloatText(text.substr(dash + 1));
+    if (!high) return std::nullopt;
+    return GravityRange{storedLow, StoreDouble(*high)};
 }
 
 std::optional<std::size_t> CalculationLine(int selectedEntry, std::size_t lineCount) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #ifndef QUORIN_EXTENDED_CASES
 #define QUORIN_EXTENDED_CASES 1000000
@@ -208,6 +209,44 @@ TEST(ExtendedMatchesHardware, ReadsDigitsAndScalesByPowersOfTen) {
         const Extended ours = ParseFloatText(text);
         ASSERT_TRUE(Same(ours, hardware)) << text;
         ASSERT_EQ(Store(ours), Store(hardware)) << text;
+    }
+}
+
+// The readings where the digits stop being exact (2^64 = 18446744073709551616
+// lies between 19 and 20 digits), where they run out of the extended range
+// (about 4933 digits), and long runs of zeros before and after the point.
+TEST(ExtendedMatchesHardware, ReadsLongRunsAndDigitsAroundTwoToThe64) {
+    struct Run {
+        std::string digits;
+        int pointAt;
+    };
+    std::vector<Run> runs = {
+        {"18446744073709551615", 20},  // 2^64 - 1
+        {"18446744073709551616", 20},
+        {"99999999999999999999", 20},
+        {"999999999999999999999", 21},
+        {"10000000000000000000000001", 26},
+        {std::string(4931, '9'), 4931},
+        {std::string(4933, '9'), 4933},  // beyond the range
+        {std::string(4940, '9') + "5", 4940},
+        {std::string(99'996, '0') + "2663", 99'997},
+        {std::string(99'999, '0') + "8", 100'000},
+        {"1" + std::string(50'000, '0') + "1", 1},
+    };
+    // Every digit after the largest 19-digit value that still takes one
+    // exactly, and after the next one, which need not.
+    for (const char* first19 : {"1844674407370955160", "1844674407370955161"})
+        for (char last = '0'; last <= '9'; ++last)
+            runs.push_back({first19 + std::string(1, last), 20});
+    for (const Run& run : runs) {
+        const std::string text =
+            run.digits.substr(0, run.pointAt) + '.' + run.digits.substr(run.pointAt);
+        long double hardware = 0;
+        const bool hardwareValid = HardwareRead(run.digits, run.pointAt, 0, hardware);
+        const std::string shown = text.substr(0, 40) + "... (" + std::to_string(text.size()) + ")";
+        ASSERT_EQ(IsValidFloat(text), hardwareValid) << shown;
+        if (!hardwareValid) continue;
+        EXPECT_TRUE(Same(ParseFloatText(text), hardware)) << shown;
     }
 }
 
