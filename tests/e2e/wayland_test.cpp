@@ -120,9 +120,11 @@ void CheckRequest(QWidget* window, Request request, const std::function<QStringL
     // The compositor's configure has been applied once the window has its size.
     QTRY_VERIFY_WITH_TIMEOUT(BeyondLimits(window), WaitMs);
     QVERIFY(window->windowHandle()->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen));
-    // A commit at this size, and time for the compositor to object to it.
+    // A commit at this size. weston handles a client's requests in order and
+    // ends the connection, and with it this process, at a commit it refuses;
+    // its answer to the request to restore, below, comes only after it has
+    // taken this one.
     window->repaint();
-    QTest::qWait(200);
     QCOMPARE(boxes(), before);
 
     AskBack(window, request);
@@ -132,8 +134,10 @@ void CheckRequest(QWidget* window, Request request, const std::function<QStringL
         WaitMs);
     QCOMPARE(window->maximumSize(), limit);
     QCOMPARE(window->windowHandle()->maximumSize(), limit);
+    // A commit at the restored size, taken by the compositor before it
+    // answers the next window's first configure (the next test's init waits
+    // for it), for the same reason as above.
     window->repaint();
-    QTest::qWait(200);
     QCOMPARE(window->size(), size);
     QCOMPARE(boxes(), before);
 }
@@ -274,8 +278,8 @@ void WaylandTest::quartzExampleWhileMaximised() {
     QCOMPARE(window->Material->currentText(), QStringLiteral("quartz 2.66"));
     QTest::mouseClick(window->Calculate, Qt::LeftButton);
     QCOMPARE(window->Result->text(), QStringLiteral("2.04"));
+    // Taken by the compositor before it answers the request to restore.
     window->repaint();
-    QTest::qWait(200);
     window->showNormal();
     QTRY_VERIFY_WITH_TIMEOUT(!BeyondLimits(window.get()), WaitMs);
     QCOMPARE(window->Result->text(), QStringLiteral("2.04"));
