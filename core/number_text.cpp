@@ -254,15 +254,14 @@ Extended ParseFloatText(std::string_view text) {
     return ParseFloatText(text, gDecimalSeparator);
 }
 
-bool IsValidFloat(std::string_view text) noexcept {
-    Extended value = 0;
-    return Parse(text, gDecimalSeparator, value);
-}
-
 std::optional<Extended> ParsedFloatText(std::string_view text) noexcept {
     Extended value = 0;
     if (!Parse(text, gDecimalSeparator, value)) return std::nullopt;
     return value;
+}
+
+bool IsValidFloat(std::string_view text) noexcept {
+    return ParsedFloatText(text).has_value();
 }
 
 double StoreDouble(const Extended& value) {
