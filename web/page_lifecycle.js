@@ -16,11 +16,15 @@
 
 const storagePrefix = 'quorin-window:';
 
-// The current history entry's key, given to it on its first load; the
-// browser keeps it with the entry across loads of it.
-function entryKey() {
+// The current history entry's key, or null before it has one: the entry's
+// first load gives it, and the browser keeps it with the entry across loads
+// of it.
+function keptEntryKey() {
     const kept = history.state?.quorinEntry;
-    if (typeof kept === 'string') return kept;
+    return typeof kept === 'string' ? kept : null;
+}
+
+function giveEntryKey() {
     const key = `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
     history.replaceState({ ...(history.state ?? {}), quorinEntry: key }, '');
     return key;
@@ -52,13 +56,18 @@ function stored(key) {
 
 // `main`: the main window, with state() and restore(state).
 export function keepWindowAcrossHistory(main) {
-    const key = storagePrefix + entryKey();
-    if (cameBackOrForward()) main.restore(stored(key));
+    let key = keptEntryKey();
+    // An entry without a key is on its first load, with nothing to put back.
+    // Giving it its key (replaceState takes the browser some milliseconds)
+    // waits for a task of its own, so that the window takes input sooner.
+    if (key === null) setTimeout(() => { key ??= giveEntryKey(); }, 0);
+    else if (cameBackOrForward()) main.restore(stored(storagePrefix + key));
 
     let left = null;
     const leave = () => {
         left = main.state();
-        store(key, left);
+        key ??= giveEntryKey();
+        store(storagePrefix + key, left);
     };
     window.addEventListener('pagehide', leave);
     document.addEventListener('visibilitychange', () => {
