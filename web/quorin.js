@@ -15,6 +15,32 @@ import { Model, ModelFailure, ModelStopped } from './quorin_model.js';
 import { fitPage } from './scale.js';
 import { cannotStart, StartFailure } from './start_failure.js';
 
+// The main window and its messages, with every escaped error shown in the
+// error report from now on.
+function openWindow(model) {
+    const plainMessage = new MessageWindow(document.getElementById('PlainMessage'));
+    const errorReport = new MessageWindow(document.getElementById('ErrorReport'));
+    const main = new MainWindow(model, {
+        showPlainMessage: (text) => plainMessage.showText(text),
+        reportError: (text) => errorReport.showText(text),
+    });
+    let stopped = false;
+    reportErrorsWith((escaped) => {
+        if (escaped instanceof ModelStopped) {
+            // Said once: the window takes no input after it.
+            if (stopped) return;
+            stopped = true;
+            main.disable();
+        } else if (!(escaped instanceof ModelFailure)) {
+            // A fault of the page's own scripts: the report tells the user,
+            // the console the developer.
+            console.error(escaped);
+        }
+        errorReport.showText(escaped instanceof Error ? escaped.message : String(escaped));
+    });
+    return main;
+}
+
 // The page loads this script asynchronously, and its inline model_start.js
 // has begun to fetch and compile the model before the style sheets and this
 // script arrive: the window takes input as soon as both the model and its
@@ -37,26 +63,17 @@ async function start() {
         cannotStart(error instanceof StartFailure ? error.message : `its script failed (${error}).`);
         return;
     }
-    const plainMessage = new MessageWindow(document.getElementById('PlainMessage'));
-    const errorReport = new MessageWindow(document.getElementById('ErrorReport'));
-    const main = new MainWindow(model, {
-        showPlainMessage: (text) => plainMessage.showText(text),
-        reportError: (text) => errorReport.showText(text),
-    });
-    let stopped = false;
-    reportErrorsWith((escaped) => {
-        if (escaped instanceof ModelStopped) {
-            // Said once: the window takes no input after it.
-            if (stopped) return;
-            stopped = true;
-            main.disable();
-        } else if (!(escaped instanceof ModelFailure)) {
-            // A fault of the page's own scripts: the report tells the user,
-            // the console the developer.
-            console.error(escaped);
-        }
-        errorReport.showText(escaped instanceof Error ? escaped.message : String(escaped));
-    });
+    let main;
+    try {
+        main = openWindow(model);
+    } catch (fault) {
+        // A fault of the page's own scripts before the window could take
+        // input: a start that failed, said as any other, and the console
+        // has the developer's account.
+        console.error(fault);
+        cannotStart(`its script failed (${fault}).`);
+        return;
+    }
     keepWindowAcrossHistory(main);
     openMailLinksBeside(document.getElementById('AboutBox'));
     keepOfflineCopy();

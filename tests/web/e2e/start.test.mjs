@@ -102,7 +102,8 @@ const asPlainText = (response, file) => response.writeHead(200, {
     'Content-Type': 'text/plain', 'X-Content-Type-Options': 'nosniff',
 }).end(fs.readFileSync(file));
 
-// name, how the host serves the page, what the message must name
+// name, how the host serves the page, what the message must name, and the
+// one problem the page's test probe is to have seen, if any
 const faults = [
     ['the model not found', { answers: { '/model.wasm': status(404) } }, ['model.wasm', '404']],
     ['the host fails on the model', { answers: { '/model.wasm': status(500) } }, ['model.wasm', '500']],
@@ -115,10 +116,15 @@ const faults = [
      ['quorin.js', 'text/plain', '200']],
     ['the script not found', { answers: { '/quorin.js': status(404) } }, ['quorin.js', '404']],
     ['a browser without WebAssembly', { beforePage: 'delete globalThis.WebAssembly;' }, ['WebAssembly']],
+    // A control the window needs is missing when it is built; the console
+    // has the developer's account of it.
+    ['a fault in the page\'s own script', {
+        beforePage: "document.addEventListener('DOMContentLoaded', () => document.getElementById('Calculate').remove());",
+    }, ['script failed'], /^console error: TypeError: .*addEventListener/],
 ];
 
 test('a page that cannot start says what failed in the window, and its boxes stay as they are', async (t) => {
-    for (const [name, host, named] of faults) {
+    for (const [name, host, named, seen] of faults) {
         await t.test(name, async (st) => {
             const server = await serveFolder(pageDir, { withProbe: true, ...host });
             st.after(() => server.close());
@@ -142,6 +148,11 @@ test('a page that cannot start says what failed in the window, and its boxes sta
                          `${name}: assistive technology no longer told to wait`);
             assert.notEqual(await page.locator('#ClientArea').evaluate((a) => getComputedStyle(a).cursor), 'wait',
                             `${name}: no wait cursor once the start has failed`);
+            if (seen) {
+                const problems = await page.evaluate(() => window.quorinTestProblems.splice(0));
+                assert.equal(problems.length, 1, `${name}: ${problems.join('; ')}`);
+                assert.match(problems[0], seen, name);
+            }
         });
     }
 });
