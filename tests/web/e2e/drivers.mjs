@@ -45,6 +45,8 @@ export const limits = {
         'response-source': 'puppeteer over WebDriver BiDi does not tell a response from the '
             + 'network from one a service worker gave',
         'slow-network': 'puppeteer over WebDriver BiDi cannot slow the network under a page',
+        'no-scripts': "this Firefox's WebDriver BiDi has no emulation.setScriptingEnabled, and with "
+            + 'javascript.enabled off for the whole browser no call of puppeteer into the page returns',
     },
     chromium: {
         'x-keys': 'headless Chromium takes no X key presses, so no dead key or input method reaches it',
@@ -87,6 +89,7 @@ async function chromiumBrowser() {
                 deviceScaleFactor: options.deviceScaleFactor,
                 isMobile: options.isMobile,
                 hasTouch: options.hasTouch,
+                javaScriptEnabled: options.javaScript !== false,
             });
             const page = await context.newPage();
             const outside = [];
@@ -280,7 +283,7 @@ async function webkitBrowser(locale) {
                 'webkitgtk:browserOptions': {
                     binary: process.env.QUORIN_MINIBROWSER
                         ?? '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser',
-                    args: ['--automation'],
+                    args: ['--automation', ...(options.javaScript === false ? ['--enable-javascript=false'] : [])],
                 },
             }).build();
             // The window's size includes MiniBrowser's own bar: the page gets

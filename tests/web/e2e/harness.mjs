@@ -257,8 +257,9 @@ class Locator {
                 || (state === 'hidden' && now === 'detached');
             if (done) {
                 // What the change queued runs first (a closed dialog hands
-                // the focus back in a task of its own).
-                await pageCall(this.page.raw, () => new Promise((resolve) => setTimeout(resolve, 0)));
+                // the focus back in a task of its own); a page that runs no
+                // scripts runs no timer either.
+                if (this.page.scripts) await pageCall(this.page.raw, () => new Promise((resolve) => setTimeout(resolve, 0)));
                 return;
             }
             if (Date.now() > deadline) throw new Error(`${this} stayed ${now}, not ${state}`);
@@ -356,6 +357,8 @@ class Page {
     constructor(raw, viewport) {
         this.raw = raw;
         this.viewport = viewport;
+        // Whether the browser runs the page's scripts.
+        this.scripts = true;
         this.position = { x: 0, y: 0 };
         const keyboard = {
             press: (keys) => raw.press(keys),
@@ -549,7 +552,9 @@ export function usePage() {
 
     // Opens the page and waits until the window takes input (with `started:
     // false`, only until the address is loaded). At the end of the test: no
-    // stray request, CSP violation or script error.
+    // stray request, CSP violation or script error. With `javaScript: false`
+    // the browser runs none of the page's scripts, the test probe's neither;
+    // only where `cannot(t, 'no-scripts')` is false.
     return async function openPage(t, options = {}) {
         const viewport = options.viewport ?? { width: 640, height: 480 };
         const browser = await shared.browsers.get(options.locale, options.hasTouch);
@@ -560,15 +565,16 @@ export function usePage() {
         const raw = await browser.newPage({ ...options, viewport }, origin);
         const page = new Page(raw, viewport);
         page.url = url;
+        page.scripts = options.javaScript !== false;
         t.after(async () => {
             let problems = [];
             try {
-                problems = await page.evaluate(() => [
-                    ...(window.quorinTestProblems ?? ['the test probe never ran']),
+                problems = await page.evaluate((scripts) => [
+                    ...(window.quorinTestProblems ?? (scripts ? ['the test probe never ran'] : [])),
                     ...performance.getEntriesByType('resource')
                         .filter((entry) => new URL(entry.name).origin !== location.origin)
                         .map((entry) => `request outside the page's folder: ${entry.name}`),
-                ]);
+                ], page.scripts);
             } catch (error) {
                 problems.push(`the page could not be read at the end: ${error.message}`);
             }
