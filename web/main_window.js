@@ -85,9 +85,13 @@ export class MainWindow {
 
     // The window as the user left it: every box's text and selection with
     // its direction, the control with the focus, the material box's selected
-    // entry and NumericMode. Plain values, for session storage.
+    // entry and NumericMode, and whether the About window is open. Plain
+    // values, for session storage.
     state() {
-        const focused = this.controls().indexOf(document.activeElement);
+        // With About open, the window's own focus is where About hands it
+        // back when it closes.
+        const about = this.aboutBox.dialog.open;
+        const focused = this.controls().indexOf(about ? this.aboutBox.returnFocus : document.activeElement);
         return {
             boxes: this.boxes().map((box) => ({
                 text: box.value, start: box.selectionStart, end: box.selectionEnd,
@@ -96,6 +100,7 @@ export class MainWindow {
             focused: focused < 0 ? null : focused,
             selectedEntry: this.Material.selectedEntry,
             numericMode: this.Material.numericMode,
+            about,
         };
     }
 
@@ -109,7 +114,8 @@ export class MainWindow {
                                  && kept.start >= 0 && kept.start <= kept.end && kept.end <= kept.text.length)
             && (state.focused === null || this.controls()[state.focused] !== undefined)
             && Number.isInteger(state.selectedEntry) && state.selectedEntry >= NO_ENTRY
-            && state.selectedEntry < this.Material.entryCount && [0, 1].includes(state.numericMode);
+            && state.selectedEntry < this.Material.entryCount && [0, 1].includes(state.numericMode)
+            && [undefined, false, true].includes(state.about);
         if (!fits) return false;
         boxes.forEach((box, i) => {
             const { text, start, end, direction } = state.boxes[i];
@@ -118,6 +124,9 @@ export class MainWindow {
         });
         this.Material.restoreChoice(state.selectedEntry, state.numericMode);
         const focused = this.controls()[state.focused];
+        // An About window still open (a page from the back-forward cache)
+        // keeps its own focus.
+        if (this.aboutBox.dialog.open) return true;
         if (focused && focused !== document.activeElement) {
             focused.focus();
             // Focus may select a box's whole text where the engine does so.
@@ -129,6 +138,7 @@ export class MainWindow {
         } else if (!focused) {
             /** @type {HTMLElement | null} */ (document.activeElement)?.blur();
         }
+        if (state.about) this.aboutBox.show(focused ?? null);
         return true;
     }
 

@@ -111,3 +111,29 @@ test('Back shows the window as it was left; a reload and a new visit start afres
         });
     }
 });
+
+test('Back to a window left with About open shows About open, and closing it gives the focus back', async (t) => {
+    for (const [name, host] of hosts) {
+        await t.test(name, async (st) => {
+            const server = await serveFolder(pageDir, { withProbe: true, ...host });
+            st.after(() => server.close());
+            const page = await openPage(st, { url: server.url });
+            const c = controls(page);
+            await typeInto(page, c.width, '8');
+            await page.keyboard.press('Alt+h');
+            await page.keyboard.press('Enter');
+            await c.about.waitFor();
+
+            await page.goto(new URL('elsewhere.html', server.url).href);
+            await page.goBack();
+            await page.waitForSelector('html[data-ready="true"]');
+            await c.about.waitFor();
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'OKButton');
+            await page.keyboard.press('Enter');
+            await c.about.waitFor({ state: 'hidden' });
+            assert.deepEqual([await page.evaluate(() => document.activeElement.id), await c.width.inputValue()],
+                             ['Width', '8']);
+        });
+    }
+});
+
