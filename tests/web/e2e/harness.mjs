@@ -259,7 +259,8 @@ class Locator {
                 // What the change queued runs first (a closed dialog hands
                 // the focus back in a task of its own); a page that runs no
                 // scripts runs no timer either.
-                if (this.page.scripts) await pageCall(this.page.raw, () => new Promise((resolve) => setTimeout(resolve, 0)));
+                if (this.page.scripts)
+                    await pageCall(this.page.raw, () => new Promise((resolve) => setTimeout(resolve, 0)));
                 return;
             }
             if (Date.now() > deadline) throw new Error(`${this} stayed ${now}, not ${state}`);

@@ -177,4 +177,3 @@ test('a browser that runs no scripts says so in the window, and its boxes stay a
     for (const box of [c.volFactor, c.width, c.material, c.result]) state.push(await box.evaluate((b) => [b.value, b.disabled]));
     assert.deepEqual(state, [['.000', true], ['', true], ['Material', true], ['Result', true]]);
 });
-
