@@ -119,7 +119,8 @@ const faults = [
     // A control the window needs is missing when it is built; the console
     // has the developer's account of it.
     ['a fault in the page\'s own script', {
-        beforePage: "document.addEventListener('DOMContentLoaded', () => document.getElementById('Calculate').remove());",
+        beforePage: "document.addEventListener('DOMContentLoaded', () => "
+            + "document.getElementById('Calculate').remove());",
     }, ['script failed'], /^console error: TypeError: .*addEventListener/],
 ];
 
@@ -174,6 +175,7 @@ test('a browser that runs no scripts says so in the window, and its boxes stay a
     await page.keyboard.press('Enter');
     await report.waitFor({ state: 'hidden' });
     const state = [];
-    for (const box of [c.volFactor, c.width, c.material, c.result]) state.push(await box.evaluate((b) => [b.value, b.disabled]));
+    for (const box of [c.volFactor, c.width, c.material, c.result])
+        state.push(await box.evaluate((b) => [b.value, b.disabled]));
     assert.deepEqual(state, [['.000', true], ['', true], ['Material', true], ['Result', true]]);
 });
