@@ -160,22 +160,31 @@ test('a page that cannot start says what failed in the window, and its boxes sta
 
 test('a browser that runs no scripts says so in the window, and its boxes stay as they are', async (t) => {
     if (cannot(t, 'no-scripts')) return;
-    const page = await openPage(t, { javaScript: false, started: false });
-    const c = controls(page);
-    const report = page.locator('#NoScriptReport');
-    assert.ok(await report.isVisible(), 'the message is open from the start');
-    const text = await page.locator('#NoScriptText').textContent();
-    assert.match(text, /^Quorin cannot start: .*scripts.*Reload the page/);
-    assert.equal(await page.locator('#NoScriptReport .message-icon').getAttribute('aria-label'), 'Error');
-    assert.equal(await page.evaluate(() => document.activeElement.textContent), 'OK');
-    assert.notEqual(await c.volFactor.evaluate((box) => getComputedStyle(box).cursor), 'wait',
-                    'no wait cursor over a window that will never take input');
+    // Either button closes the message without a script.
+    const ways = [
+        ['OK, with Enter', (page) => page.keyboard.press('Enter')],
+        ['the close button', (page) => page.getByRole('button', { name: 'Close window' }).click()],
+    ];
+    for (const [way, close] of ways) {
+        await t.test(way, async (st) => {
+            const page = await openPage(st, { javaScript: false, started: false });
+            const c = controls(page);
+            const report = page.locator('#NoScriptReport');
+            assert.ok(await report.isVisible(), 'the message is open from the start');
+            const text = await page.locator('#NoScriptText').textContent();
+            assert.match(text, /^Quorin cannot start: .*scripts.*Reload the page/);
+            assert.equal(await page.locator('#NoScriptReport .message-icon').getAttribute('aria-label'), 'Error');
+            assert.equal(await page.evaluate(() => document.activeElement.textContent), 'OK');
+            assert.notEqual(await c.volFactor.evaluate((box) => getComputedStyle(box).cursor), 'wait',
+                            'no wait cursor over a window that will never take input');
 
-    // OK closes it without a script; the window stays as it was drawn.
-    await page.keyboard.press('Enter');
-    await report.waitFor({ state: 'hidden' });
-    const state = [];
-    for (const box of [c.volFactor, c.width, c.material, c.result])
-        state.push(await box.evaluate((b) => [b.value, b.disabled]));
-    assert.deepEqual(state, [['.000', true], ['', true], ['Material', true], ['Result', true]]);
+            await close(page);
+            await report.waitFor({ state: 'hidden' });
+            const state = [];
+            for (const box of [c.volFactor, c.width, c.material, c.result])
+                state.push(await box.evaluate((b) => [b.value, b.disabled]));
+            assert.deepEqual(state, [['.000', true], ['', true], ['Material', true], ['Result', true]],
+                             'every box as the page drew it');
+        });
+    }
 });
