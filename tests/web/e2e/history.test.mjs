@@ -120,7 +120,7 @@ test('Back shows the window as it was left; a reload and a new visit start afres
 });
 
 test('Back to a window left with About open shows About open, and closing it gives the focus back', async (t) => {
-    await onEachHost(t, async (st, page, server, name) => {
+    await onEachHost(t, async (st, page, server) => {
         const c = controls(page);
         await typeInto(page, c.width, '8');
         await page.keyboard.press('Alt+h');
@@ -138,4 +138,3 @@ test('Back to a window left with About open shows About open, and closing it giv
                          ['Width', '8']);
     });
 });
-
