@@ -159,8 +159,10 @@ std::string_view Bytes(Address at, int length, const char* what) {
     return Text<char>(at, length, what);
 }
 
-int EntryCount() {
-    return static_cast<int>(quorin::MaterialEntries().size());
+// One entry for each line of the table: counted without building the
+// entries' texts, which the window's start would otherwise pay for.
+constexpr int EntryCount() {
+    return static_cast<int>(quorin::MaterialCount);
 }
 
 int Entry(int index) {

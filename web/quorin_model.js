@@ -192,7 +192,7 @@ export class Model {
 
     entries() {
         const list = [];
-        for (let i = 0, count = this.call('quorin_entry_count'); i < count; ++i)
+        for (let i = 0, count = this.entryCount(); i < count; ++i)
             list.push(readTextAnswer(this.wasm.memory.buffer, this.call('quorin_entry', i)).text);
         return list;
     }
