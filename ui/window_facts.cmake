@@ -14,7 +14,8 @@
 # _LITERAL after it, as a C++ or JavaScript string literal), and _ACCESS_KEY
 # where its caption marks one. QUORIN_FACT_MAIN_PLACES and _ABOUT_PLACES are
 # every placed control's CSS rule (left, top, and the width and height that
-# are not 0), a panel's children placed from inside the panel's edge.
+# are not 0), a panel's children placed from inside the panel's edge, but for
+# a control the page does not have ("page": false, the desktop's alone).
 # QUORIN_FACT_MAIN_START_TEXTS_JS and QUORIN_FACT_ACCESS_KEYS_JS are the main
 # window's start texts and the captions' access keys as members of a
 # JavaScript object. Colours are QUORIN_FACT_<Colour> as CSS rgb(), fonts
@@ -212,6 +213,10 @@ foreach(_window mainwindow aboutbox)
       set(_cpp_${_member} "\"\"")
     endforeach()
     _quorin_fact_items(_members MEMBERS ${_key} controls ${_id})
+    set(_on_page TRUE)
+    if("page" IN_LIST _members)
+      _quorin_fact(_on_page ${_key} controls ${_id} page)
+    endif()
     foreach(_member IN LISTS _members)
       if(_member STREQUAL "place")
         _quorin_fact_items(_place ELEMENTS ${_key} controls ${_id} place)
@@ -244,7 +249,9 @@ foreach(_window mainwindow aboutbox)
         if(NOT _height EQUAL 0)
           string(APPEND _rule " height: ${_height}px;")
         endif()
-        string(APPEND QUORIN_FACT_${_prefix}_PLACES "${_rule} }\n")
+        if(_on_page)
+          string(APPEND QUORIN_FACT_${_prefix}_PLACES "${_rule} }\n")
+        endif()
       elseif(_member MATCHES "^(caption|name|text|description)$")
         _quorin_fact(_value ${_key} controls ${_id} ${_member})
         string(TOUPPER ${_member} _upper)
@@ -264,7 +271,7 @@ foreach(_window mainwindow aboutbox)
             "    ${_id}: ${QUORIN_FACT_${_id}_${_upper}_LITERAL},\n")
         endif()
         _quorin_cpp_text(_cpp_${_member} ${_context} "${_value}")
-      elseif(NOT _member STREQUAL "children")
+      elseif(NOT _member MATCHES "^(children|page)$")
         # A misspelt key would otherwise leave its fact at 0 or empty unnoticed.
         message(FATAL_ERROR "${QUORIN_FACTS_FILE}: ${_id} has an unknown fact \"${_member}\"")
       endif()

@@ -5,8 +5,9 @@
 #   cmake -DCASE=<case> -DWORK_DIR=<scratch folder> -P window_facts_check.cmake
 #
 # A case gives the JSON path of the fact it changes (none: the table as it
-# is), the new value, the template, and what the written file must hold, or
-# "ERROR: " and what CMake must stop with.
+# is), the new value, the template, and what the written file must hold,
+# "ABSENT: " and what it must not hold, or "ERROR: " and what CMake must stop
+# with.
 
 cmake_minimum_required(VERSION 3.25)
 
@@ -47,6 +48,13 @@ function(check case path value template expected)
       message(FATAL_ERROR "${case}: CMake stopped: ${messages}")
     endif()
     file(READ ${WORK_DIR}/${case}.out written)
+    if(expected MATCHES "^ABSENT: (.*)")
+      string(FIND "${written}" "${CMAKE_MATCH_1}" at)
+      if(at GREATER_EQUAL 0)
+        message(FATAL_ERROR "${case}: expected no \"${CMAKE_MATCH_1}\" in:\n${written}")
+      endif()
+      return()
+    endif()
     string(FIND "${written}" "${expected}" at)
     if(at LESS 0)
       message(FATAL_ERROR "${case}: expected \"${expected}\" in:\n${written}")
@@ -56,6 +64,10 @@ endfunction()
 
 check(place_rule_follows_the_table "main controls Width place" "[90, 40, 60, 20]"
   "@QUORIN_FACT_MAIN_PLACES@" "#Width { left: 90px; top: 40px; width: 60px; height: 20px; }")
+check(control_off_the_page_gets_no_rule "main controls Width page" "false"
+  "@QUORIN_FACT_MAIN_PLACES@ @QUORIN_FACT_Width_LEFT@" "ABSENT: #Width {")
+check(control_on_the_page_by_default_gets_its_rule "" ""
+  "@QUORIN_FACT_MAIN_PLACES@" "#Width { left: 96px;")
 check(label_rule_leaves_its_size_to_the_text "" ""
   "@QUORIN_FACT_MAIN_PLACES@" "#LabelVolume { left: 16px; top: 16px; }\n")
 check(panel_child_counts_from_inside_the_edge "about panelBorder" "3"
