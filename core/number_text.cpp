@@ -4,7 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <ios>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -217,20 +218,24 @@ bool IsOneUtf8Character(std::string_view text) {
 
 // The decimal digits of a positive finite double rounded to 18 significant
 // digits, half to even; returns E, the number of digits before the point.
-// Boost's scientific text of the exact value is correctly rounded from it,
-// ties to even, on every platform: it works on big integers (the double is
-// exact in Extended, subnormals too), not on the C library's printf or
-// to_chars, which the WebAssembly build lacks. Its text is
-// "d.<17 digits>e<sign><exponent>", e.g. 2.675 -> "2.67499999999999982e+00".
+// C's printf writes them from the exact binary value, correctly rounded with
+// ties to even, in glibc and in musl (the WebAssembly build's C library)
+// alike, e.g. 2.675 -> "2.67499999999999982e+00". Its decimal point is
+// LC_NUMERIC's, which the desktop's toolkit takes from the user's
+// environment (a comma, or a character of several bytes), so only the
+// digits and the exponent are read. Boost's own decimal text of an Extended
+// would do the same on big integers, at a third of the page's model.
 int ExpandDigits(double magnitude, Expansion& digits) {
-    const std::string text =
-        Extended(magnitude).str(ExpansionDigits - 1, std::ios_base::scientific);
-    digits[0] = text[0];
-    std::copy_n(text.begin() + 2, ExpansionDigits - 1, digits.begin() + 1);
-    const std::size_t at = ExpansionDigits + 2;  // the exponent's sign, past the 'e'
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*e", ExpansionDigits - 1, magnitude);
+    const char* at = text;
+    for (std::size_t k = 0; k < digits.size(); ++at)
+        if (IsDigit(*at)) digits[k++] = *at;
+    at = std::strchr(at, 'e') + 1;  // the exponent's sign
     int exponent = 0;
-    for (std::size_t k = at + 1; k < text.size(); ++k) exponent = exponent * 10 + (text[k] - '0');
-    return (text[at] == '-' ? -exponent : exponent) + 1;
+    for (const char* digit = at + 1; *digit != '\0'; ++digit)
+        exponent = exponent * 10 + (*digit - '0');
+    return (*at == '-' ? -exponent : exponent) + 1;
 }
 
 }  // namespace

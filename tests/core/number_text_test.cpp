@@ -5,6 +5,7 @@
 #include <boost/multiprecision/cpp_int.hpp>
 
 #include <cfloat>
+#include <clocale>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -313,11 +314,21 @@ TEST(FormatCarats, RoundsHalfAwayFromZeroOnTheEighteenDigitExpansion) {
     for (const auto& c : cases) EXPECT_EQ(FormatCarats(c.value), c.expected) << c.name;
 }
 
-// The C++ library's global locale belongs to whoever sets it last (a
-// toolkit, a plug-in); the carats follow only the regional setting above.
-// Boost's decimal conversion passes numbers through lexical_cast, which
-// follows that locale unless told not to: under one that groups every digit,
-// formatting the worked example never returned.
+// The locales belong to whoever sets them last (a toolkit, a plug-in); the
+// carats follow only the regional setting above, whatever either says.
+// clang-format off
+const FormatCase LocaleCases[] = {
+    {"worked example", 2.04288, "2.04"},
+    {"nearest double just below the half", 2.675, "2.67"},
+    {"grouped thousands", 1234.5, "1,234.50"},
+    {"exponent form", -1234567.0, "-1.23457E06"},
+    {"three digit exponent", -1e100, "-1E100"},
+    {"largest double", DBL_MAX, "1.79769E308"},
+};
+// clang-format on
+
+// C++'s global locale: under one that groups every digit, a conversion that
+// follows it never returned for the worked example.
 TEST(FormatCarats, IgnoresTheGlobalCppLocale) {
     struct GroupsEveryDigit : std::numpunct<char> {
         char do_thousands_sep() const override { return '#'; }
@@ -328,16 +339,24 @@ TEST(FormatCarats, IgnoresTheGlobalCppLocale) {
         explicit GlobalLocale(const std::locale& set) : before(std::locale::global(set)) {}
         ~GlobalLocale() { std::locale::global(before); }
     } guard(std::locale(std::locale::classic(), new GroupsEveryDigit));
-    // clang-format off
-    const FormatCase cases[] = {
-        {"worked example", 2.04288, "2.04"},
-        {"grouped thousands", 1234.5, "1,234.50"},
-        {"exponent form", -1234567.0, "-1.23457E06"},
-        {"three digit exponent", -1e100, "-1E100"},
-        {"largest double", DBL_MAX, "1.79769E308"},
-    };
-    // clang-format on
-    for (const auto& c : cases) EXPECT_EQ(FormatCarats(c.value), c.expected) << c.name;
+    for (const auto& c : LocaleCases) EXPECT_EQ(FormatCarats(c.value), c.expected) << c.name;
+}
+
+// C's LC_NUMERIC, which the desktop's toolkit takes from the user's
+// environment: printf's decimal point is then a comma (German), or U+066B,
+// two bytes in UTF-8 (Pashto). The build generates both locales beside the
+// tests (LOCPATH); the WebAssembly build's C library takes any name and
+// keeps its point.
+TEST(FormatCarats, IgnoresTheCLibrarysDecimalPoint) {
+    struct Numeric {
+        std::string before = std::setlocale(LC_NUMERIC, nullptr);
+        ~Numeric() { std::setlocale(LC_NUMERIC, before.c_str()); }
+    } guard;
+    for (const char* name : {"de_DE.UTF-8", "ps_AF.UTF-8"}) {
+        ASSERT_NE(std::setlocale(LC_NUMERIC, name), nullptr) << name;
+        for (const auto& c : LocaleCases)
+            EXPECT_EQ(FormatCarats(c.value), c.expected) << name << ": " << c.name;
+    }
 }
 
 TEST(FormatCarats, GroupsWithTheRegionalThousandsSeparator) {
