@@ -80,7 +80,10 @@ async function instantiate(url) {
         const module = type === 'application/wasm'
             ? (await begun?.compiled) ?? await WebAssembly.compileStreaming(response)
             : await WebAssembly.compile(await response.arrayBuffer());
-        const instance = await WebAssembly.instantiate(module, imports);
+        // At once, in the task that has the module: an asynchronous
+        // instantiation of this small module would wait a turn behind the
+        // page's first frame, and the window's first key with it.
+        const instance = new WebAssembly.Instance(module, imports);
         return /** @type {ModelExports} */ (instance.exports);
     } catch (error) {
         // A body cut off mid-way fails as a TypeError, bytes that are no
