@@ -223,8 +223,8 @@ bool IsOneUtf8Character(std::string_view text) {
 // alike, e.g. 2.675 -> "2.67499999999999982e+00". Its decimal point is
 // LC_NUMERIC's, which the desktop's toolkit takes from the user's
 // environment (a comma, or a character of several bytes), so only the
-// digits and the exponent are read. Boost's own decimal text of an Extended
-// would do the same on big integers, at a third of the page's model.
+// digits and the exponent are read. (Boost's decimal text of an Extended
+// rounds the same, on big integers that made a quarter of the page's model.)
 int ExpandDigits(double magnitude, Expansion& digits) {
     char text[64];
     std::snprintf(text, sizeof text, "%.*e", ExpansionDigits - 1, magnitude);
