@@ -1,6 +1,7 @@
 // Measures the page in headless Chromium: what it transfers, how long from
 // navigation until the first key is accepted (beside the same HTML with a
-// script that only enables the window, and without a script), and how long
+// script that only enables the window, with one that loads the model and then
+// enables it, and without a script), and how long
 // one key stroke takes through the page's handler and the model. A
 // benchmark: it prints figures and asserts nothing.
 //
@@ -58,12 +59,13 @@ async function serveElsewhere(folder) {
 }
 
 // From navigation to the first key accepted, over cold loads (a fresh
-// context each: empty caches), side by side with two copies of the same
+// context each: empty caches), side by side with three copies of the same
 // page: one whose only script enables the window (every control, the
 // client area no longer busy, no wait cursor), which is what the page's own
-// start is measured against, and one with no script at all, whose boxes take
-// keys as soon as they are parsed and which shows what loading any script
-// costs. The same real key stroke is tried from the moment the navigation
+// start is measured against; one that enables it once the model is there,
+// which shows what of the start is the model's and what the window's; and
+// one with no script at all, whose boxes take keys as soon as they are
+// parsed and which shows what loading any script costs. The same real key stroke is tried from the moment the navigation
 // commits until VolFactor's text changes; the figure is that key's event
 // time, which counts from the navigation's start.
 {
@@ -81,10 +83,8 @@ async function serveElsewhere(folder) {
     const withoutOwnStart = (html) => html
         .replace(/<script>[\s\S]*?<\/script>\n?/g, '')
         .replace(/<link rel="(modulepreload|preload)"[^>]*>\n?/g, '');
-    // The built HTML without the page's own start, and with quorin.js a module
-    // that does what the page's scripts do once its model is ready, and
-    // nothing else.
-    const enabling = copyOfPage('enabling', withoutOwnStart(built), `const enable = () => {
+    // What the page's scripts do once its model is ready, and nothing else.
+    const enable = `const enable = () => {
     for (const control of document.querySelectorAll('#Quorin [disabled]')) control.disabled = false;
     document.getElementById('ClientArea').removeAttribute('aria-busy');
     document.getElementById('VolFactor').focus();
@@ -92,13 +92,25 @@ async function serveElsewhere(folder) {
 };
 if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', enable, { once: true });
 else enable();
-`);
+`;
+    // The built HTML without the page's own start, and with quorin.js a module
+    // that only enables the window.
+    const enabling = copyOfPage('enabling', withoutOwnStart(built), enable);
+    // The built HTML whole, its own start of the model included, and with
+    // quorin.js a module that only instantiates the model and then enables
+    // the window: what the model alone costs, without the window's scripts.
+    const modelOnly = copyOfPage('model', built, `const model = await window.quorinModelStart.compiled;
+new WebAssembly.Instance(model, {
+    wasi_snapshot_preview1: { proc_exit: () => {} }, env: { emscripten_notify_memory_growth: () => {} },
+}).exports._initialize();
+${enable}`);
     const bare = copyOfPage('bare', withoutOwnStart(built)
         .replace(/<script\b[^>]*>[\s\S]*?<\/script>\n?/g, '')
         .replace(/\s+disabled(?=[\s>])/g, ''));
     const pages = {
         page: { name: 'page', server: await serveElsewhere(pageDir), times: [] },
         enabling: { name: 'script that only enables', server: await serveElsewhere(enabling), times: [] },
+        model: { name: 'model, then enables', server: await serveElsewhere(modelOnly), times: [] },
         bare: { name: 'no script', server: await serveElsewhere(bare), times: [] },
     };
 
@@ -147,10 +159,11 @@ else enable();
     console.log(`navigation to first key accepted (${runs} cold loads each, load average ${os.loadavg()[0].toFixed(2)}):`);
     for (const which of Object.values(pages)) console.log(`  ${`${which.name}:`.padEnd(26)} ${line(which.times)}`);
     console.log(`  page / script that only enables: ${ratios(pages.page, pages.enabling)}`);
+    console.log(`  model, then enables / script that only enables: ${ratios(pages.model, pages.enabling)}`);
     console.log(`  script that only enables / no script: ${ratios(pages.enabling, pages.bare)}`);
     console.log(`  page / no script: ${ratios(pages.page, pages.bare)}`);
     for (const which of Object.values(pages)) which.server.close();
-    for (const folder of [enabling, bare]) fs.rmSync(folder, { recursive: true, force: true });
+    for (const folder of [enabling, modelOnly, bare]) fs.rmSync(folder, { recursive: true, force: true });
 }
 
 // One key stroke: keydown handler, model call and writing back, in the page.
