@@ -15,9 +15,10 @@ const openPage = usePage();
 
 const betweenPageAndModel = `(() => {
     const hook = window.quorinTestModel = { calls: 0, trap: false, misuse: false };
+    const Instance = WebAssembly.Instance;
     // An instance, or {module, instance}, with its exports wrapped.
     const wrapped = (made) => {
-        const instance = made instanceof WebAssembly.Instance ? made : made.instance;
+        const instance = made instanceof Instance ? made : made.instance;
         const exports = {};
         for (const [name, value] of Object.entries(instance.exports)) {
             exports[name] = typeof value !== 'function' ? value : (...args) => {
@@ -31,12 +32,17 @@ const betweenPageAndModel = `(() => {
                 return value(...args);
             };
         }
-        return made instanceof WebAssembly.Instance ? { exports } : { module: made.module, instance: { exports } };
+        return made instanceof Instance ? { exports } : { module: made.module, instance: { exports } };
     };
     for (const name of ['instantiate', 'instantiateStreaming']) {
         const original = WebAssembly[name];
         WebAssembly[name] = (...args) => original.apply(WebAssembly, args).then(wrapped);
     }
+    // A compiled module instantiated at once: the object a constructor
+    // returns stands for the instance.
+    WebAssembly.Instance = function (module, imports) {
+        return wrapped(new Instance(module, imports));
+    };
 })();`;
 
 async function openHookedPage(t) {
