@@ -5,8 +5,8 @@
 // that takes no autocompletion when it restores such a page (in a task of
 // its own, after pageshow), so the boxes would no longer say what the
 // window's state says (an empty Width: Calculate does nothing and the old
-// result stays). The window is put back as it was left at pageshow and once
-// more after the browser's own tasks.
+// result stays). The window is put back as it was left at pageshow and again
+// after the browser's own tasks, until the user begins.
 //
 // Without that cache (Firefox for a page sent with no-store, Chromium when
 // it cannot keep a page), Back loads the page afresh. The window's state is
@@ -54,6 +54,27 @@ function stored(key) {
     }
 }
 
+// Calls `then` after a task, and after the next frame, unless the user has
+// begun by then (a key, a pointer, an edit): WebKit's task that empties the
+// boxes is not ordered with timers, and under load it has come after one.
+function againUntilBegun(then) {
+    const types = ['keydown', 'pointerdown', 'input'];
+    let begun = false;
+    const begin = () => {
+        begun = true;
+        for (const type of types) window.removeEventListener(type, begin, true);
+    };
+    for (const type of types) window.addEventListener(type, begin, true);
+    const again = () => {
+        if (!begun) then();
+    };
+    setTimeout(again, 0);
+    requestAnimationFrame(() => setTimeout(() => {
+        again();
+        begin();
+    }, 0));
+}
+
 // `main`: the main window, with state() and restore(state).
 export function keepWindowAcrossHistory(main) {
     let key = keptEntryKey();
@@ -77,6 +98,6 @@ export function keepWindowAcrossHistory(main) {
         if (!event.persisted || !left) return;
         const kept = left;
         main.restore(kept);
-        setTimeout(() => main.restore(kept), 0);
+        againUntilBegun(() => main.restore(kept));
     });
 }
