@@ -58,20 +58,16 @@ function stored(key) {
 // begun by then (a key, a pointer, an edit): WebKit's task that empties the
 // boxes is not ordered with timers, and under load it has come after one.
 function againUntilBegun(then) {
-    const types = ['keydown', 'pointerdown', 'input'];
-    let begun = false;
-    const begin = () => {
-        begun = true;
-        for (const type of types) window.removeEventListener(type, begin, true);
-    };
-    for (const type of types) window.addEventListener(type, begin, true);
+    const begun = new AbortController();
+    for (const type of ['keydown', 'pointerdown', 'input'])
+        window.addEventListener(type, () => begun.abort(), { capture: true, signal: begun.signal });
     const again = () => {
-        if (!begun) then();
+        if (!begun.signal.aborted) then();
     };
     setTimeout(again, 0);
     requestAnimationFrame(() => setTimeout(() => {
         again();
-        begin();
+        begun.abort();
     }, 0));
 }
 
