@@ -61,13 +61,14 @@ async function serveElsewhere(folder) {
 // From navigation to the first key accepted, over cold loads (a fresh
 // context each: empty caches), side by side with three copies of the same
 // page: one whose only script enables the window (every control, the
-// client area no longer busy, no wait cursor), which is what the page's own
-// start is measured against; one that enables it once the model is there,
-// which shows what of the start is the model's and what the window's; and
+// client area no longer busy, no wait cursor); one that enables it once the
+// model is there, the least that any page must do before a key can go
+// through the key rules, and so the floor for the window's own scripts; and
 // one with no script at all, whose boxes take keys as soon as they are
-// parsed and which shows what loading any script costs. The same real key stroke is tried from the moment the navigation
-// commits until VolFactor's text changes; the figure is that key's event
-// time, which counts from the navigation's start.
+// parsed and which shows what loading any script costs. The same real key
+// stroke is tried from the moment the navigation commits until VolFactor's
+// text changes; the figure is that key's event time, which counts from the
+// navigation's start.
 {
     const built = fs.readFileSync(path.join(pageDir, 'index.html'), 'utf8');
     const copyOfPage = (name, html, script) => {
@@ -158,6 +159,7 @@ ${enable}`);
         `${median(a.times.map((t, i) => t / b.times[i])).toFixed(2)} (median of the runs' ratios)`;
     console.log(`navigation to first key accepted (${runs} cold loads each, load average ${os.loadavg()[0].toFixed(2)}):`);
     for (const which of Object.values(pages)) console.log(`  ${`${which.name}:`.padEnd(26)} ${line(which.times)}`);
+    console.log(`  page / model, then enables: ${ratios(pages.page, pages.model)}`);
     console.log(`  page / script that only enables: ${ratios(pages.page, pages.enabling)}`);
     console.log(`  model, then enables / script that only enables: ${ratios(pages.model, pages.enabling)}`);
     console.log(`  script that only enables / no script: ${ratios(pages.enabling, pages.bare)}`);
