@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -231,11 +232,7 @@ int ExpandDigits(double magnitude, Expansion& digits) {
     const char* at = text;
     for (std::size_t k = 0; k < digits.size(); ++at)
         if (IsDigit(*at)) digits[k++] = *at;
-    at = std::strchr(at, 'e') + 1;  // the exponent's sign
-    int exponent = 0;
-    for (const char* digit = at + 1; *digit != '\0'; ++digit)
-        exponent = exponent * 10 + (*digit - '0');
-    return (*at == '-' ? -exponent : exponent) + 1;
+    return std::atoi(std::strchr(at, 'e') + 1) + 1;  // "e+00", "e-05", "e+308"
 }
 
 }  // namespace

@@ -79,11 +79,8 @@ async function serveElsewhere(folder) {
         return folder;
     };
     // What is the page's own start in its HTML: the inline scripts (the
-    // model's download and compilation, the watch for a failed start) and
-    // any preloads.
-    const withoutOwnStart = (html) => html
-        .replace(/<script>[\s\S]*?<\/script>\n?/g, '')
-        .replace(/<link rel="(modulepreload|preload)"[^>]*>\n?/g, '');
+    // model's download and compilation, the watch for a failed start).
+    const withoutOwnStart = (html) => html.replace(/<script>[\s\S]*?<\/script>\n?/g, '');
     // What the page's scripts do once its model is ready, and nothing else.
     const enable = `const enable = () => {
     for (const control of document.querySelectorAll('#Quorin [disabled]')) control.disabled = false;
@@ -100,10 +97,12 @@ else enable();
     // The built HTML whole, its own start of the model included, and with
     // quorin.js a module that only instantiates the model and then enables
     // the window: what the model alone costs, without the window's scripts.
+    // Each of the model's imports is stood in for by a function that does
+    // nothing, as the start never calls them.
     const modelOnly = copyOfPage('model', built, `const model = await window.quorinModelStart.compiled;
-new WebAssembly.Instance(model, {
-    wasi_snapshot_preview1: { proc_exit: () => {} }, env: { emscripten_notify_memory_growth: () => {} },
-}).exports._initialize();
+const imports = {};
+for (const { module, name } of WebAssembly.Module.imports(model)) (imports[module] ??= {})[name] = () => {};
+new WebAssembly.Instance(model, imports).exports._initialize();
 ${enable}`);
     const bare = copyOfPage('bare', withoutOwnStart(built)
         .replace(/<script\b[^>]*>[\s\S]*?<\/script>\n?/g, '')
